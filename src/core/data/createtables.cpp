@@ -1,0 +1,64 @@
+#include "createtables.h"
+
+#include "database.h"
+#include "schema.h"
+#include "sqltext.h"
+#include "types/error.h"
+
+#include <QFile>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+namespace {
+
+int userVersionNumber(const char* version) {
+    const QStringList parts = QString::fromLatin1(version).split(QLatin1Char('.'));
+    return parts.value(0).toInt() * 100 + parts.value(1).toInt();
+}
+
+void writeTable(const QString& path, const TableDef& table) {
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    db.exec("PRAGMA journal_mode = DELETE");
+    db.exec("PRAGMA synchronous = FULL");
+    db.exec(QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId).toStdString());
+    db.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersionNumber(table.userVersion)).toStdString());
+    SQLite::Transaction transaction(db);
+    db.exec(schema::createTableSql(table).toStdString());
+    db.exec("CREATE TABLE TABLE_PROPERTIES (DESCRIPTION TEXT, LANGUAGE_ID INTEGER, SORT_ID INTEGER, "
+            "USER_VERSION TEXT)");
+    SQLite::Statement properties(db, "INSERT INTO TABLE_PROPERTIES VALUES (?, ?, ?, ?)");
+    properties.bind(1, table.description);
+    properties.bind(2, table.languageId);
+    properties.bind(3, table.sortId);
+    properties.bind(4, table.userVersion);
+    properties.exec();
+    transaction.commit();
+}
+
+} // namespace
+
+bool CreateDataTable(const QString& folder, const QString& fileName) {
+    const TableDef* table = schema::findTableByFileName(fileName);
+    if (!table)
+        return false;
+    if (datafiles::exists(folder, fileName))
+        return false;
+    // Built under a temporary name and renamed when complete, so a failed creation never leaves
+    // a half-made file that the next start would take for an existing table.
+    const QString target = datafiles::withDelimiter(folder) + fileName;
+    const QString partial = target + QStringLiteral(".creating");
+    QFile::remove(partial);
+    try {
+        writeTable(partial, *table);
+    } catch (...) {
+        QFile::remove(partial);
+        QFile::remove(partial + QStringLiteral("-journal"));
+        throw;
+    }
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        throw HoralynError(QStringLiteral("Cannot create the data file %1.").arg(target));
+    }
+    return true;
+}

@@ -1,0 +1,122 @@
+#include "database.h"
+
+#include "sqltext.h"
+#include "types/error.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <sqlite3.h>
+
+namespace datafiles {
+
+QString withDelimiter(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+QString resolve(const QString& folder, const QString& fileName) {
+    const QString base = withDelimiter(folder);
+    if (QFileInfo(base + fileName).isFile())
+        return base + fileName;
+    const QStringList entries = QDir(base).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries)
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
+            return base + entry;
+    return base + fileName;
+}
+
+bool exists(const QString& folder, const QString& fileName) {
+    return QFileInfo(resolve(folder, fileName)).isFile();
+}
+
+} // namespace datafiles
+
+TDatabase::TDatabase() = default;
+
+TDatabase::~TDatabase() { disconnect(); }
+
+void TDatabase::connect(const QString& folder) {
+    disconnect();
+    folder_ = datafiles::withDelimiter(folder);
+    db_ = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+}
+
+void TDatabase::applyPragmas(const QString& schemaName) {
+    const QString schema = sql::quotedIdentifier(schemaName);
+    db_->exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema).toStdString());
+    db_->exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema).toStdString());
+}
+
+void TDatabase::attachTables() {
+    SQLite::Database& connection = db();
+    QStringList failures;
+    for (const TableDef& table : schema::tables()) {
+        if (attached_.contains(&table))
+            continue;
+        const QString path = datafiles::resolve(folder_, table.qfileName());
+        if (!QFileInfo(path).isFile())
+            continue;
+        try {
+            SQLite::Statement attach(connection, QStringLiteral("ATTACH DATABASE ? AS %1")
+                                                     .arg(sql::quotedIdentifier(table.qschemaName()))
+                                                     .toStdString());
+            attach.bind(1, path.toStdString());
+            attach.exec();
+            attached_.insert(&table);
+            applyPragmas(table.qschemaName());
+        } catch (const std::exception& error) {
+            failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()));
+        }
+    }
+    if (!failures.isEmpty())
+        throw HoralynError(failures.join(QLatin1Char('\n')));
+}
+
+void TDatabase::detachTables() {
+    if (!db_)
+        return;
+    closeAllDatasets();
+    for (const TableDef& table : schema::tables()) {
+        if (!attached_.contains(&table))
+            continue;
+        db_->exec(QStringLiteral("DETACH DATABASE %1").arg(sql::quotedIdentifier(table.qschemaName())).toStdString());
+        attached_.erase(&table);
+    }
+}
+
+void TDatabase::disconnect() {
+    if (!db_)
+        return;
+    closeAllDatasets();
+    attached_.clear();
+    db_.reset();
+}
+
+bool TDatabase::isAttached(const TableDef& table) const { return attached_.contains(&table); }
+
+void TDatabase::closeAllDatasets() {
+    // Copy first: a holder may unregister itself while closing.
+    const auto holders = datasets_;
+    for (DatasetHolder* holder : holders)
+        holder->closeDataset();
+    if (!db_)
+        return;
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(db_->getHandle(), nullptr); statement;
+         statement = sqlite3_next_stmt(db_->getHandle(), statement))
+        sqlite3_reset(statement);
+}
+
+void TDatabase::registerDataset(DatasetHolder* holder) { datasets_.insert(holder); }
+
+void TDatabase::unregisterDataset(DatasetHolder* holder) { datasets_.erase(holder); }
+
+SQLite::Database& TDatabase::db() {
+    if (!db_)
+        throw HoralynError(QStringLiteral("The database \"%1\" is not connected.").arg(databaseName_));
+    return *db_;
+}
+
+sqlite3* TDatabase::handle() { return db().getHandle(); }

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "schema.h"
+
+#include <QString>
+#include <memory>
+#include <unordered_set>
+
+namespace SQLite {
+class Database;
+}
+struct sqlite3;
+
+// Something that keeps statements open on the connection (an open query or list). It is told to
+// drop them before the data files are copied, replaced or rebuilt.
+class DatasetHolder {
+public:
+    virtual ~DatasetHolder() = default;
+    virtual void closeDataset() = 0;
+};
+
+// The one connection to the data folder: an in-memory main database with the five table files
+// attached under their schema names, so SQL names the tables unqualified.
+class TDatabase {
+public:
+    TDatabase();
+    ~TDatabase();
+    TDatabase(const TDatabase&) = delete;
+    TDatabase& operator=(const TDatabase&) = delete;
+
+    // The name other parts use to address this connection.
+    QString databaseName() const { return databaseName_; }
+    void setDatabaseName(const QString& name) { databaseName_ = name; }
+
+    // Opens the connection for a data folder (path with a trailing delimiter); attaches nothing.
+    void connect(const QString& folder);
+    // Attaches every table file that exists in the folder. A file that cannot be attached does not
+    // stop the others; the engine's texts of all failures are raised together afterwards.
+    void attachTables();
+    // Detaches every table file, leaving the connection open on the same folder.
+    void detachTables();
+    void disconnect();
+
+    bool connected() const { return db_ != nullptr; }
+    bool isAttached(const TableDef& table) const;
+    QString folder() const { return folder_; }
+
+    // Drops the statements of every registered dataset, then resets every statement still open
+    // on the connection, so that no table file is held mid-read.
+    void closeAllDatasets();
+
+    void registerDataset(DatasetHolder* holder);
+    void unregisterDataset(DatasetHolder* holder);
+
+    // Throws HoralynError when not connected.
+    SQLite::Database& db();
+    sqlite3* handle();
+
+private:
+    void applyPragmas(const QString& schemaName);
+
+    QString databaseName_;
+    QString folder_;
+    std::unique_ptr<SQLite::Database> db_;
+    std::unordered_set<const TableDef*> attached_;
+    std::unordered_set<DatasetHolder*> datasets_;
+};
+
+namespace datafiles {
+
+// The path of a table file in a folder, matching an existing file without regard to letter case;
+// the plain joined path when no such file exists.
+QString resolve(const QString& folder, const QString& fileName);
+bool exists(const QString& folder, const QString& fileName);
+// Adds a trailing '/' when missing.
+QString withDelimiter(const QString& folder);
+
+} // namespace datafiles

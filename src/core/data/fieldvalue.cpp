@@ -1,0 +1,168 @@
+#include "fieldvalue.h"
+
+#include "sqltext.h"
+#include "types/error.h"
+
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Statement.h>
+#include <cmath>
+
+namespace {
+
+template <class... Ts> struct overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+QString fieldError(const FieldDef& field, const QString& reason) {
+    return QStringLiteral("Field '%1': %2").arg(field.qname(), reason);
+}
+
+} // namespace
+
+QString FieldValue::asText() const {
+    return std::visit(overloaded{
+                          [](const Unassigned&) { return QString(); },
+                          [](const Null&) { return QString(); },
+                          [](const QString& v) { return v; },
+                          [](qint64 v) { return QString::number(v); },
+                          [](const Currency& v) { return QString::number(v.toDouble(), 'f', 4); },
+                          [](const DateTime& v) { return QString::number(v.value, 'g', 17); },
+                          [](bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); },
+                      },
+                      value_);
+}
+
+qint64 FieldValue::asInteger() const {
+    return std::visit(overloaded{
+                          [](const Unassigned&) -> qint64 { return 0; },
+                          [](const Null&) -> qint64 { return 0; },
+                          [](const QString& v) -> qint64 { return v.trimmed().toLongLong(); },
+                          [](qint64 v) { return v; },
+                          [](const Currency& v) -> qint64 { return std::llround(v.toDouble()); },
+                          [](const DateTime& v) -> qint64 { return static_cast<qint64>(std::trunc(v.value)); },
+                          [](bool v) -> qint64 { return v ? 1 : 0; },
+                      },
+                      value_);
+}
+
+Currency FieldValue::asCurrency() const {
+    return std::visit(overloaded{
+                          [](const Unassigned&) { return Currency(); },
+                          [](const Null&) { return Currency(); },
+                          [](const QString& v) {
+                              return Currency::fromRaw(std::llround(v.trimmed().toDouble() * Currency::kScale));
+                          },
+                          [](qint64 v) { return Currency::fromRaw(v * Currency::kScale); },
+                          [](const Currency& v) { return v; },
+                          [](const DateTime& v) { return Currency::fromRaw(std::llround(v.value * Currency::kScale)); },
+                          [](bool v) { return Currency::fromRaw(v ? Currency::kScale : 0); },
+                      },
+                      value_);
+}
+
+TDateTime FieldValue::asDateTime() const {
+    return std::visit(overloaded{
+                          [](const Unassigned&) -> TDateTime { return 0; },
+                          [](const Null&) -> TDateTime { return 0; },
+                          [](const QString& v) -> TDateTime { return v.trimmed().toDouble(); },
+                          [](qint64 v) -> TDateTime { return static_cast<double>(v); },
+                          [](const Currency& v) -> TDateTime { return v.toDouble(); },
+                          [](const DateTime& v) { return v.value; },
+                          [](bool v) -> TDateTime { return v ? 1 : 0; },
+                      },
+                      value_);
+}
+
+bool FieldValue::asBoolean() const {
+    return std::visit(overloaded{
+                          [](const Unassigned&) { return false; },
+                          [](const Null&) { return false; },
+                          [](const QString& v) {
+                              return v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                                     (v.toLongLong() != 0);
+                          },
+                          [](qint64 v) { return v != 0; },
+                          [](const Currency& v) { return !v.isZero(); },
+                          [](const DateTime& v) { return v.value != 0; },
+                          [](bool v) { return v; },
+                      },
+                      value_);
+}
+
+FieldValue FieldValue::fromColumn(const SQLite::Column& column, FieldType type) {
+    if (column.isNull())
+        return null();
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return text(QString::fromUtf8(column.getText()));
+    case FieldType::Integer:
+        return integer(column.getInt64());
+    case FieldType::Boolean:
+        return boolean(column.getInt64() != 0);
+    case FieldType::Currency:
+        return currency(Currency::fromRaw(column.getInt64()));
+    case FieldType::DateTime:
+        return dateTime(column.getDouble());
+    case FieldType::Date: {
+        TDateTime value = 0;
+        if (column.isText() && sql::parseDateText(QString::fromUtf8(column.getText()), value))
+            return dateTime(value);
+        return dateTime(column.getDouble());
+    }
+    case FieldType::Time: {
+        TDateTime value = 0;
+        if (column.isText() && sql::parseTimeText(QString::fromUtf8(column.getText()), value))
+            return dateTime(value);
+        return dateTime(column.getDouble());
+    }
+    }
+    return null();
+}
+
+void FieldValue::bindTo(SQLite::Statement& statement, int index, const FieldDef& field) const {
+    if (isEmpty()) {
+        statement.bind(index);
+        return;
+    }
+    switch (field.type) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        QString value = asText();
+        if (isBoolean() || isCurrency() || isDateTime())
+            throw HoralynError(fieldError(field, QStringLiteral("a text field cannot hold this value")));
+        statement.bind(index, value.toStdString());
+        return;
+    }
+    case FieldType::Integer:
+        if (isText() || isCurrency() || isDateTime())
+            throw HoralynError(fieldError(field, QStringLiteral("an integer field needs a whole number")));
+        statement.bind(index, static_cast<int64_t>(asInteger()));
+        return;
+    case FieldType::Boolean:
+        if (!isBoolean() && !isInteger())
+            throw HoralynError(fieldError(field, QStringLiteral("a boolean field needs true or false")));
+        statement.bind(index, asBoolean() ? 1 : 0);
+        return;
+    case FieldType::Currency:
+        if (!isCurrency() && !isInteger())
+            throw HoralynError(fieldError(field, QStringLiteral("a money field needs an amount")));
+        statement.bind(index, static_cast<int64_t>(asCurrency().raw()));
+        return;
+    case FieldType::Date:
+        if (!isDateTime())
+            throw HoralynError(fieldError(field, QStringLiteral("a date field needs a date")));
+        statement.bind(index, sql::dateText(asDateTime()).toStdString());
+        return;
+    case FieldType::Time:
+        if (!isDateTime())
+            throw HoralynError(fieldError(field, QStringLiteral("a time field needs a time")));
+        statement.bind(index, sql::timeText(asDateTime()).toStdString());
+        return;
+    case FieldType::DateTime:
+        if (!isDateTime())
+            throw HoralynError(fieldError(field, QStringLiteral("a date-time field needs a date-time")));
+        statement.bind(index, asDateTime());
+        return;
+    }
+}

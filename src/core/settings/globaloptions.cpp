@@ -1,0 +1,124 @@
+#include "globaloptions.h"
+
+#include "data/database.h"
+#include "inifile.h"
+#include "types/clock.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString kData = QStringLiteral("DATA");
+const QString kTimer = QStringLiteral("TIMER");
+const TDateTime kDefaultCutOff = 0.75; // 18:00
+} // namespace
+
+namespace folders {
+
+QString resolveSubfolder(const QString& parent, const QString& name) {
+    const QString base = datafiles::withDelimiter(parent);
+    if (QFileInfo(base + name).isDir())
+        return base + name + QLatin1Char('/');
+    const QStringList entries = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return base + entry + QLatin1Char('/');
+    return base + name + QLatin1Char('/');
+}
+
+bool folderExists(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    QString clean = QDir::cleanPath(path);
+    const QFileInfo info(clean);
+    if (info.isDir())
+        return true;
+    return QFileInfo(resolveSubfolder(info.path(), info.fileName())).isDir();
+}
+
+} // namespace folders
+
+TGlobalOptions::TGlobalOptions(const QString& applicationFolder, const QString& iniFileName)
+    : programFolder_(datafiles::withDelimiter(applicationFolder)) {
+    IniFileName = iniFileName;
+    SetDefaults();
+    ReadSettings();
+}
+
+void TGlobalOptions::SetDefaults() {
+    if (IniFileName.isEmpty())
+        IniFileName = programFolder_ + QStringLiteral("horalyn.ini");
+    RefreshRate = 5;
+    CutOffTime = kDefaultCutOff;
+    ConfirmExit = false;
+    Rounding = 0;
+    AutoStopOnExit = true;
+    AutoStop = true;
+    AutoBackup = false;
+}
+
+void TGlobalOptions::ReadSettings() {
+    ApplicationFolder = programFolder_;
+    ReportsFolder = ApplicationFolder + QStringLiteral("reports/");
+    // A failure to create a default folder is not an error here: opening the data reports it.
+    for (const QString& name : {QStringLiteral("Backup"), QStringLiteral("Data")})
+        if (!folders::folderExists(ApplicationFolder + name))
+            QDir().mkpath(ApplicationFolder + name);
+
+    const IniFile ini(IniFileName);
+    BackupLocation = datafiles::withDelimiter(
+        ini.readString(kData, QStringLiteral("Backup Location"), ApplicationFolder + QStringLiteral("Backup")));
+    DataLocation = ini.readString(kData, QStringLiteral("Data Location"), ApplicationFolder + QStringLiteral("Data"));
+    DataLocation = datafiles::withDelimiter(DataFolder());
+
+    RefreshRate = ini.readInteger(kTimer, QStringLiteral("Refresh Rate"), RefreshRate);
+    CutOffTime = ini.readDateTime(kTimer, QStringLiteral("Cutoff Time"), CutOffTime);
+    ConfirmExit = ini.readBool(kTimer, QStringLiteral("Confirm Exit"), ConfirmExit);
+    Rounding = ini.readInteger(kTimer, QStringLiteral("Rounding"), Rounding);
+    AutoStopOnExit = ini.readBool(kTimer, QStringLiteral("Auto Stop On Exit"), AutoStopOnExit);
+    AutoStop = ini.readBool(kTimer, QStringLiteral("Auto Stop"), AutoStop);
+    AutoBackup = ini.readBool(kTimer, QStringLiteral("Auto Backup"), AutoBackup);
+}
+
+void TGlobalOptions::WriteSettings() const {
+    IniFile ini(IniFileName);
+    ini.writeString(kData, QStringLiteral("Backup Location"), BackupLocation);
+    ini.writeString(kData, QStringLiteral("Data Location"), DataFolder());
+    ini.writeInteger(kTimer, QStringLiteral("Refresh Rate"), RefreshRate);
+    ini.writeDateTime(kTimer, QStringLiteral("Cutoff Time"), CutOffTime);
+    ini.writeBool(kTimer, QStringLiteral("Confirm Exit"), ConfirmExit);
+    ini.writeInteger(kTimer, QStringLiteral("Rounding"), Rounding);
+    ini.writeBool(kTimer, QStringLiteral("Auto Stop On Exit"), AutoStopOnExit);
+    ini.writeBool(kTimer, QStringLiteral("Auto Stop"), AutoStop);
+    ini.writeBool(kTimer, QStringLiteral("Auto Backup"), AutoBackup);
+    ini.save();
+}
+
+QString TGlobalOptions::DataFolder() const {
+    if (folders::folderExists(DataLocation))
+        return datafiles::withDelimiter(DataLocation);
+    return folders::resolveSubfolder(ApplicationFolder, QStringLiteral("data"));
+}
+
+TDateTime TGlobalOptions::CutoffDateTime() const {
+    return datetime::dateOf(Now()) + datetime::timeOf(CutOffTime);
+}
+
+FormBounds TGlobalOptions::ReadFormPosition(const QString& formName, const FormBounds& current) const {
+    const IniFile ini(IniFileName);
+    FormBounds bounds;
+    bounds.top = ini.readInteger(formName, QStringLiteral("Top"), current.top);
+    bounds.left = ini.readInteger(formName, QStringLiteral("Left"), current.left);
+    bounds.height = ini.readInteger(formName, QStringLiteral("Height"), current.height);
+    bounds.width = ini.readInteger(formName, QStringLiteral("Width"), current.width);
+    return bounds;
+}
+
+void TGlobalOptions::WriteFormPosition(const QString& formName, const FormBounds& bounds) const {
+    IniFile ini(IniFileName);
+    ini.writeInteger(formName, QStringLiteral("Top"), bounds.top);
+    ini.writeInteger(formName, QStringLiteral("Left"), bounds.left);
+    ini.writeInteger(formName, QStringLiteral("Height"), bounds.height);
+    ini.writeInteger(formName, QStringLiteral("Width"), bounds.width);
+    ini.save();
+}

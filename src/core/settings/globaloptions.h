@@ -1,0 +1,63 @@
+#pragma once
+
+#include "types/datetime.h"
+
+#include <QString>
+
+// The window placement keys of one window section.
+struct FormBounds {
+    int top = 0;
+    int left = 0;
+    int height = 0;
+    int width = 0;
+};
+
+// The program's settings: its folders, the project timer and exit settings, and the placement of
+// remembered windows, all kept in an ini file in the program folder.
+class TGlobalOptions {
+public:
+    // The program folder holds the ini file ("horalyn.ini" unless named), the default Data and
+    // Backup folders, the lookup lists and the reports folder. Runs SetDefaults and ReadSettings.
+    explicit TGlobalOptions(const QString& applicationFolder, const QString& iniFileName = QString());
+
+    QString IniFileName;
+    QString BackupLocation;
+    QString DataLocation;
+    QString ApplicationFolder;
+    QString ReportsFolder;
+    int RefreshRate = 5;
+    bool ConfirmExit = false;
+    int Rounding = 0;
+    TDateTime CutOffTime = 0.75;
+    bool AutoStopOnExit = true;
+    bool AutoStop = true;
+    bool AutoBackup = false;
+
+    void SetDefaults();
+    // Derives the folders, creates the default Backup and Data folders, reads every settings key.
+    void ReadSettings();
+    // Writes every settings key at once; throws HoralynError naming the file when it cannot.
+    void WriteSettings() const;
+
+    // DataLocation when that folder exists, else the program folder's data subfolder.
+    QString DataFolder() const;
+    // Today's date with the time of day of CutOffTime.
+    TDateTime CutoffDateTime() const;
+
+    // Each key defaults to the given bounds; a missing key keeps that edge.
+    FormBounds ReadFormPosition(const QString& formName, const FormBounds& current) const;
+    void WriteFormPosition(const QString& formName, const FormBounds& bounds) const;
+
+private:
+    QString programFolder_;
+};
+
+namespace folders {
+
+// An existing subfolder of that name compared without regard to case, else the plain joined path;
+// always with a trailing delimiter.
+QString resolveSubfolder(const QString& parent, const QString& name);
+// Whether a folder of that name exists, the last part compared without regard to case.
+bool folderExists(const QString& path);
+
+} // namespace folders

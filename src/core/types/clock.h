@@ -1,0 +1,35 @@
+#pragma once
+
+#include "datetime.h"
+
+// Where the program reads the current local date-time. Tests install a manual clock.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual TDateTime now() const = 0;
+
+    // The clock in use; the system clock unless one was installed.
+    static const Clock& current();
+    // Installs a clock (nullptr restores the system clock). The caller keeps ownership.
+    static void install(const Clock* clock);
+};
+
+class SystemClock final : public Clock {
+public:
+    TDateTime now() const override;
+};
+
+// A clock that says whatever it was last set to.
+class ManualClock final : public Clock {
+public:
+    explicit ManualClock(TDateTime start = 0) : value_(start) {}
+    TDateTime now() const override { return value_; }
+    void set(TDateTime value) { value_ = value; }
+    void advanceMinutes(double count) { value_ += datetime::minutes(count); }
+    void advanceSeconds(double count) { value_ += count / 86400.0; }
+
+private:
+    TDateTime value_;
+};
+
+inline TDateTime Now() { return Clock::current().now(); }

@@ -1,0 +1,113 @@
+#include "mainform.h"
+
+#include "data/datamodule.h"
+#include "gui/common/formposition.h"
+#include "gui/common/prompter.h"
+#include "settings/globaloptions.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kFormName = QStringLiteral("MainForm");
+}
+
+TMainForm::TMainForm(const QString& programFolder, TdmData& data, QWidget* parent)
+    : QMainWindow(parent), data_(data) {
+    setObjectName(kFormName);
+    setProperty("helpContext", kHelpContext);
+    resize(800, 600);
+    FormCreate(programFolder);
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::FormCreate(const QString& programFolder) {
+    // Each step reports its own failure and start-up goes on, so the window always opens.
+    try {
+        options_ = std::make_unique<TGlobalOptions>(programFolder);
+        RestoreFormPosition(*options_, *this, kFormName);
+    } catch (const std::exception& error) {
+        ReportException(error);
+    }
+    if (options_) {
+        try {
+            data_.DataModuleCreate(options_->DataFolder());
+        } catch (const std::exception& error) {
+            ReportException(error);
+        }
+    }
+    setUpWindow();
+}
+
+void TMainForm::setUpWindow() {
+    setWindowTitle(QStringLiteral("Horalyn 4.3"));
+    setMinimumSize(640, 480);
+
+    CloseExit = new QAction(QStringLiteral("E&xit"), this);
+    CloseExit->setObjectName(QStringLiteral("CloseExit"));
+    CloseExit->setStatusTip(QStringLiteral("Exit Horalyn."));
+    CloseExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(CloseExit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    file->addAction(CloseExit);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    captionLabel_ = new QLabel(central);
+    captionLabel_->setObjectName(QStringLiteral("CaptionPanel"));
+    captionLabel_->setStyleSheet(QStringLiteral("QLabel { background: maroon; color: white; font-weight: bold; padding: 4px; }"));
+    layout->addWidget(captionLabel_);
+    PageControl = new QTabWidget(central);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setTabPosition(QTabWidget::South);
+    layout->addWidget(PageControl, 1);
+    setCentralWidget(central);
+
+    statusPanel0_ = new QLabel(this);
+    statusPanel0_->setMinimumWidth(173);
+    statusPanel1_ = new QLabel(this);
+    statusPanel1_->setObjectName(QStringLiteral("MaintenanceStatus"));
+    statusPanel1_->setMinimumWidth(50);
+    statusBar()->addWidget(statusPanel0_);
+    statusBar()->addWidget(statusPanel1_, 1);
+}
+
+void TMainForm::ShowMaintenanceStatus(const QString& text) { statusPanel1_->setText(text); }
+
+QString TMainForm::maintenanceStatus() const { return statusPanel1_->text(); }
+
+bool TMainForm::FormCloseQuery() {
+    bool canClose = true;
+    if (options_ && options_->ConfirmExit)
+        canClose = Prompter::current().ask(QStringLiteral("Do you wish to quit the program?")) == Prompter::Answer::Yes;
+    return canClose;
+}
+
+void TMainForm::FormClose() {
+    if (!options_)
+        return;
+    try {
+        SaveFormPosition(*options_, *this, kFormName);
+    } catch (const std::exception& error) {
+        ReportException(error);
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QTabWidget;
+class TdmData;
+class TGlobalOptions;
+
+// The program's only top-level window: hosts the pages as tabs and runs the start-up and close
+// sequences around them.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kHelpContext = 5;
+
+    TMainForm(const QString& programFolder, TdmData& data, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    TGlobalOptions* GlobalOptions() const { return options_.get(); }
+    TdmData& Data() const { return data_; }
+
+    // The text of the status bar's second panel, where the data file commands report progress.
+    void ShowMaintenanceStatus(const QString& text);
+    QString maintenanceStatus() const;
+
+    // The close guard: whether the window may close now.
+    bool FormCloseQuery();
+
+    QAction* CloseExit = nullptr;
+    QTabWidget* PageControl = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate(const QString& programFolder);
+    void setUpWindow();
+    void FormClose();
+
+    TdmData& data_;
+    std::unique_ptr<TGlobalOptions> options_;
+    QLabel* captionLabel_ = nullptr;
+    QLabel* statusPanel0_ = nullptr;
+    QLabel* statusPanel1_ = nullptr;
+};

@@ -1,0 +1,24 @@
+#include "modal.h"
+
+#include <QDialog>
+
+namespace {
+ModalHook& hook() {
+    static ModalHook installed;
+    return installed;
+}
+} // namespace
+
+int ExecModal(QDialog& dialog) {
+    if (hook()) {
+        // Dialogs set themselves up on showing; tests see them as a user would.
+        dialog.show();
+        const int result = hook()(dialog);
+        dialog.done(result);
+        dialog.hide();
+        return result;
+    }
+    return dialog.exec();
+}
+
+void InstallModalHook(ModalHook hook_) { hook() = std::move(hook_); }

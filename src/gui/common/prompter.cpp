@@ -1,0 +1,42 @@
+#include "prompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <exception>
+
+namespace {
+Prompter* installedPrompter = nullptr;
+
+QString title() { return QApplication::applicationDisplayName(); }
+QWidget* parentWindow() { return QApplication::activeWindow(); }
+} // namespace
+
+Prompter& Prompter::current() {
+    static MessageBoxPrompter messageBoxes;
+    return installedPrompter ? *installedPrompter : messageBoxes;
+}
+
+void Prompter::install(Prompter* prompter) { installedPrompter = prompter; }
+
+Prompter::Answer MessageBoxPrompter::ask(const QString& text) {
+    QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::Yes | QMessageBox::No, parentWindow());
+    box.setEscapeButton(QMessageBox::NoButton);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Closed;
+    }
+}
+
+void MessageBoxPrompter::warn(const QString& text) { QMessageBox::warning(parentWindow(), title(), text); }
+
+void MessageBoxPrompter::inform(const QString& text) { QMessageBox::information(parentWindow(), title(), text); }
+
+void MessageBoxPrompter::error(const QString& text) { QMessageBox::critical(parentWindow(), title(), text); }
+
+void ReportError(const QString& text) { Prompter::current().error(text); }
+
+void ReportException(const std::exception& error) { ReportError(QString::fromUtf8(error.what())); }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "gui/common/modal.h"
+#include "gui/common/prompter.h"
+
+#include <QStringList>
+#include <deque>
+
+// Answers questions from a script and records every text shown. Installed for its lifetime.
+class ScriptedPrompter : public Prompter {
+public:
+    ScriptedPrompter();
+    ~ScriptedPrompter() override;
+
+    void answer(Answer next) { answers_.push_back(next); }
+
+    Answer ask(const QString& text) override;
+    void warn(const QString& text) override { warnings << text; }
+    void inform(const QString& text) override { informations << text; }
+    void error(const QString& text) override { errors << text; }
+
+    QStringList questions, warnings, informations, errors;
+
+private:
+    std::deque<Answer> answers_;
+};
+
+// Runs a function on each modal dialog instead of its event loop, for the scope's lifetime.
+class ModalScope {
+public:
+    explicit ModalScope(ModalHook hook) { InstallModalHook(std::move(hook)); }
+    ~ModalScope() { InstallModalHook({}); }
+};

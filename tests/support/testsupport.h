@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/datamodule.h"
+#include "types/currency.h"
+#include "types/datetime.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A fresh folder per test, removed afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    QString path() const; // with a trailing delimiter
+    QString file(const QString& name) const { return path() + name; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A data module connected to a fresh data folder with the five empty tables.
+struct TestDatabase {
+    TempFolder folder;
+    TdmData data;
+    TestDatabase();
+};
+
+// Rows written straight through the shared write table; each returns the new key.
+namespace rows {
+QString addClient(TdmData& data, const QString& name, Currency defaultRate = {}, const QString& key = {});
+QString addProject(TdmData& data, const QString& clientKey, const QString& name, const QString& parentKey = {},
+                   int level = 1, Currency rate = {}, const QString& key = {});
+// A timesheet row with start date and start time taken from start.
+QString addTimesheet(TdmData& data, const QString& clientKey, const QString& projectKey, TDateTime start,
+                     bool billable, const QString& key = {});
+int count(TdmData& data, const QString& table);
+} // namespace rows
+
+// Overwrites bytes in the middle of a file, as a damaged disk would.
+void damageFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& data);
+QByteArray readFile(const QString& path);
