@@ -3,6 +3,8 @@
 #include "data/datamodule.h"
 #include "gui/common/formposition.h"
 #include "gui/common/prompter.h"
+#include "gui/tree/projecttreeview.h"
+#include "gui/tree/sidepanel.h"
 #include "settings/globaloptions.h"
 
 #include <QAction>
@@ -43,6 +45,7 @@ void TMainForm::FormCreate(const QString& programFolder) {
         }
     }
     setUpWindow();
+    RefreshTreeActionExecute();
 }
 
 void TMainForm::setUpWindow() {
@@ -73,6 +76,8 @@ void TMainForm::setUpWindow() {
     layout->addWidget(PageControl, 1);
     setCentralWidget(central);
 
+    setUpProjectTree();
+
     statusPanel0_ = new QLabel(this);
     statusPanel0_->setMinimumWidth(173);
     statusPanel1_ = new QLabel(this);
@@ -80,6 +85,25 @@ void TMainForm::setUpWindow() {
     statusPanel1_->setMinimumWidth(50);
     statusBar()->addWidget(statusPanel0_);
     statusBar()->addWidget(statusPanel1_, 1);
+}
+
+void TMainForm::setUpProjectTree() {
+    ProjectTree = new TProjectTreeView(this);
+    ProjectTree->setStyleSheet(QStringLiteral("QTreeView { background: palette(tooltip-base); }"));
+    ProjectTree->setPopupActions({ProjectTree->SelectAction, nullptr, ProjectTree->ExpandSelection, ProjectTree->ExpandAll,
+                                  nullptr, ProjectTree->CollapseSelection, ProjectTree->CollapseAll, nullptr,
+                                  ProjectTree->RefreshTreeAction});
+    connect(ProjectTree->RefreshTreeAction, &QAction::triggered, this, &TMainForm::RefreshTreeActionExecute);
+    SidePanel = new TSidePanel(QStringLiteral("Project Tree"), ProjectTree, this);
+    addDockWidget(Qt::LeftDockWidgetArea, SidePanel);
+}
+
+void TMainForm::RefreshTreeActionExecute() {
+    try {
+        BuildProjectTree(data_, *ProjectTree);
+    } catch (const std::exception& error) {
+        ReportException(error);
+    }
 }
 
 void TMainForm::ShowMaintenanceStatus(const QString& text) { statusPanel1_->setText(text); }

@@ -5,8 +5,10 @@
 
 class QAction;
 class QLabel;
+class TSidePanel;
 class QTabWidget;
 class TdmData;
+class TProjectTreeView;
 class TGlobalOptions;
 
 // The program's only top-level window: hosts the pages as tabs and runs the start-up and close
@@ -29,8 +31,13 @@ public:
     // The close guard: whether the window may close now.
     bool FormCloseQuery();
 
+    // Rebuilds the side panel's tree; a failure is reported and leaves the tree empty.
+    void RefreshTreeActionExecute();
+
     QAction* CloseExit = nullptr;
     QTabWidget* PageControl = nullptr;
+    TSidePanel* SidePanel = nullptr;
+    TProjectTreeView* ProjectTree = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -38,6 +45,7 @@ protected:
 private:
     void FormCreate(const QString& programFolder);
     void setUpWindow();
+    void setUpProjectTree();
     void FormClose();
 
     TdmData& data_;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "businessobject.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class TdmData;
+
+// One node of the client and project tree: a client at level 0, a project deeper.
+struct ProjectTreeNode {
+    QString caption;
+    // A TClient on a root, a TProject below. Shared, so a holder keeps it across rebuilds.
+    TBusinessObjectPtr object;
+    ProjectTreeNode* parent = nullptr;
+    int row = 0; // position among its siblings
+    std::vector<std::unique_ptr<ProjectTreeNode>> children;
+
+    int level() const;
+    bool isClient() const { return parent == nullptr; }
+    std::shared_ptr<TClient> client() const;
+    std::shared_ptr<TProject> project() const;
+};
+
+// The whole tree: one root per client in client-name order, projects and sub-projects below.
+class ProjectTree {
+public:
+    std::vector<std::unique_ptr<ProjectTreeNode>> roots;
+
+    // The node first placed with that payload key (CL_PK of a client, PR_PK of a project); nullptr if none.
+    ProjectTreeNode* findByKey(const QString& key) const;
+    int nodeCount() const { return static_cast<int>(byKey_.size()); }
+
+    ProjectTreeNode* addRoot(const QString& caption, TBusinessObjectPtr object);
+    ProjectTreeNode* addChild(ProjectTreeNode& parent, const QString& caption, TBusinessObjectPtr object);
+
+private:
+    void index(ProjectTreeNode* node);
+    QHash<QString, ProjectTreeNode*> byKey_;
+};
+
+// Reads the client and project tables and builds the tree: clients by name, under each its
+// projects by depth, then parent key, then key; a sub-project whose parent is missing and a
+// project whose client is missing are left out. Engine errors are thrown.
+std::unique_ptr<ProjectTree> BuildProjectTreeData(TdmData& data);

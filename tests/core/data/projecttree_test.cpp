@@ -1,0 +1,110 @@
+#include "data/projecttree.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Captions of the tree, one line per node, indented two blanks per level.
+QStringList outline(const ProjectTree& tree) {
+    QStringList lines;
+    std::function<void(const ProjectTreeNode&)> walk = [&](const ProjectTreeNode& node) {
+        lines << QString(node.level() * 2, QLatin1Char(' ')) + node.caption;
+        for (const auto& child : node.children)
+            walk(*child);
+    };
+    for (const auto& root : tree.roots)
+        walk(*root);
+    return lines;
+}
+
+QString key(int n) { return QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(n, 8, 10, QLatin1Char('0')); }
+
+} // namespace
+
+TEST(ProjectTree, PlacesClientsProjectsAndSubProjects) {
+    TestDatabase db;
+    TdmData& data = db.data;
+    const QString zeta = rows::addClient(data, QStringLiteral("Zeta Pty Ltd"), {}, key(1));
+    const QString acme = rows::addClient(data, QStringLiteral("Acme"), {}, key(2));
+    rows::addClient(data, QStringLiteral("Idle Client"), {}, key(3));
+    // Siblings follow their keys, not their names.
+    const QString web = rows::addProject(data, acme, QStringLiteral("Website"), {}, 1, {}, key(20));
+    rows::addProject(data, acme, QStringLiteral("Audit"), {}, 1, {}, key(30));
+    const QString design = rows::addProject(data, acme, QStringLiteral("Design"), web, 2, {}, key(21));
+    rows::addProject(data, acme, QStringLiteral("Mock-ups"), design, 3, {}, key(22));
+    rows::addProject(data, acme, QStringLiteral("Build"), web, 2, {}, key(19));
+    rows::addProject(data, zeta, QStringLiteral("Support"), {}, 1, {}, key(40));
+    // Left out: a sub-project whose parent is gone, a project whose client is gone.
+    rows::addProject(data, acme, QStringLiteral("Orphan"), key(99), 2, {}, key(50));
+    rows::addProject(data, key(98), QStringLiteral("Clientless"), {}, 1, {}, key(51));
+
+    const auto tree = BuildProjectTreeData(data);
+    EXPECT_EQ(outline(*tree), (QStringList{
+                                  QStringLiteral("Acme"),
+                                  QStringLiteral("  Website"),
+                                  QStringLiteral("    Build"),
+                                  QStringLiteral("    Design"),
+                                  QStringLiteral("      Mock-ups"),
+                                  QStringLiteral("  Audit"),
+                                  QStringLiteral("Idle Client"),
+                                  QStringLiteral("Zeta Pty Ltd"),
+                                  QStringLiteral("  Support"),
+                              }));
+    EXPECT_EQ(tree->nodeCount(), 9);
+}
+
+TEST(ProjectTree, NodesCarryTheirRecordObjects) {
+    TestDatabase db;
+    const QString client = rows::addClient(db.data, QStringLiteral("O'Brien & Sons"), Currency::fromCents(9000));
+    const QString top = rows::addProject(db.data, client, QStringLiteral("Roof"), {}, 1, Currency::fromCents(12050));
+    const QString sub = rows::addProject(db.data, client, QStringLiteral("Gutters"), top, 2);
+
+    const auto tree = BuildProjectTreeData(db.data);
+    const ProjectTreeNode* root = tree->findByKey(client);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->level(), 0);
+    ASSERT_NE(root->client(), nullptr);
+    EXPECT_EQ(root->client()->TableName, QStringLiteral("Client"));
+    EXPECT_EQ(root->client()->CL_DefaultRate->Value.asCurrency(), Currency::fromCents(9000));
+
+    const ProjectTreeNode* subNode = tree->findByKey(sub);
+    ASSERT_NE(subNode, nullptr);
+    EXPECT_EQ(subNode->level(), 2);
+    const auto project = subNode->project();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->KeyValue, sub);
+    EXPECT_EQ(project->PR_PR->Value.asText(), top);
+    EXPECT_EQ(project->CL_Name->Value.asText(), QStringLiteral("O'Brien & Sons"));
+    EXPECT_EQ(tree->findByKey(top)->project()->PR_Rate->Value.asCurrency(), Currency::fromCents(12050));
+}
+
+TEST(ProjectTree, ClientsWithTheSameNameKeepTheirOwnProjects) {
+    TestDatabase db;
+    const QString first = rows::addClient(db.data, QStringLiteral("Smith"), {}, key(1));
+    const QString second = rows::addClient(db.data, QStringLiteral("Smith"), {}, key(2));
+    rows::addProject(db.data, first, QStringLiteral("Kitchen"));
+    rows::addProject(db.data, second, QStringLiteral("Garage"));
+
+    const auto tree = BuildProjectTreeData(db.data);
+    ASSERT_EQ(tree->roots.size(), 2u);
+    for (const auto& root : tree->roots) {
+        ASSERT_EQ(root->children.size(), 1u);
+        EXPECT_EQ(root->children[0]->project()->PR_CL->Value.asText(), root->object->KeyValue);
+    }
+}
+
+TEST(ProjectTree, ObjectsOutliveARebuild) {
+    TestDatabase db;
+    const QString client = rows::addClient(db.data, QStringLiteral("Acme"));
+    const QString project = rows::addProject(db.data, client, QStringLiteral("Website"));
+
+    auto tree = BuildProjectTreeData(db.data);
+    const TProjectPtr held = tree->findByKey(project)->project();
+    const std::weak_ptr<TBusinessObject> unheld = tree->findByKey(client)->object;
+    tree = BuildProjectTreeData(db.data);
+
+    EXPECT_EQ(held->PR_Name->Value.asText(), QStringLiteral("Website"));
+    EXPECT_NE(tree->findByKey(project)->project(), held); // a rebuild makes fresh objects
+    EXPECT_TRUE(unheld.expired());                        // and frees those nobody holds
+}
