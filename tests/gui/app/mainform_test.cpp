@@ -1,0 +1,141 @@
+#include "gui/app/mainform.h"
+#include "gui/tree/projecttreeview.h"
+#include "gui/tree/sidepanel.h"
+#include "settings/globaloptions.h"
+#include "settings/inifile.h"
+#include "support/guisupport.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+TEST(MainFormStartup, EmptyProgramFolderGetsItsFoldersAndTables) {
+    TempFolder program;
+    ScriptedPrompter prompter;
+    TdmData data;
+    TMainForm window(program.path(), data);
+
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QFileInfo(program.file(QStringLiteral("Backup"))).isDir());
+    for (const char* name : {"client.dat", "project.dat", "timesheet.dat", "account.dat", "vehicle.dat"})
+        EXPECT_TRUE(QFileInfo(program.file(QStringLiteral("Data/") + QLatin1String(name))).isFile()) << name;
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Horalyn 4.3"));
+    EXPECT_EQ(window.minimumSize(), QSize(640, 480));
+    EXPECT_EQ(window.property("helpContext").toInt(), 5);
+    ASSERT_EQ(window.menuBar()->actions().size(), 1);
+    EXPECT_EQ(window.menuBar()->actions().first()->text(), QStringLiteral("&File"));
+    EXPECT_EQ(window.CloseExit->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(window.CloseExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EXPECT_EQ(window.PageControl->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 0);
+}
+
+TEST(MainFormStartup, PlacementIsSavedOnCloseAndRestoredOnNextStart) {
+    TempFolder program;
+    ScriptedPrompter prompter;
+    {
+        TdmData data;
+        TMainForm window(program.path(), data);
+        window.show();
+        window.move(40, 30);
+        window.resize(900, 700);
+        EXPECT_TRUE(window.close());
+    }
+    IniFile ini(program.file(QStringLiteral("horalyn.ini")));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 0), 700);
+    const int left = ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), -1);
+    const int top = ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), -1);
+
+    TdmData data;
+    TMainForm again(program.path(), data);
+    EXPECT_EQ(again.size(), QSize(900, 700));
+    EXPECT_EQ(again.pos(), QPoint(left, top));
+}
+
+TEST(MainFormStartup, DamagedDataFileIsReportedAndLeftAlone) {
+    TempFolder program;
+    QDir().mkpath(program.file(QStringLiteral("Data")));
+    const QByteArray garbage("this is not a database, just some text that fills a file........");
+    writeFile(program.file(QStringLiteral("Data/client.dat")), garbage);
+    ScriptedPrompter prompter;
+    TdmData data;
+    TMainForm window(program.path(), data);
+
+    ASSERT_EQ(prompter.errors.size(), 2); // opening the data, then building the tree
+    EXPECT_TRUE(prompter.errors.first().contains(QStringLiteral("file is not a database"))) << prompter.errors.first().toStdString();
+    EXPECT_EQ(readFile(program.file(QStringLiteral("Data/client.dat"))), garbage);
+    EXPECT_TRUE(QFileInfo(program.file(QStringLiteral("Data/vehicle.dat"))).isFile());
+    EXPECT_EQ(rows::count(data, QStringLiteral("Vehicle")), 0); // the other tables still work
+}
+
+TEST(MainFormStartup, UnusableDataFolderIsReportedWithoutCrashing) {
+    TempFolder program;
+    // A plain file where the data folder should be: nothing can be created in it.
+    writeFile(program.file(QStringLiteral("Data")), "x");
+    ScriptedPrompter prompter;
+    TdmData data;
+    TMainForm window(program.path(), data);
+    EXPECT_FALSE(prompter.errors.isEmpty());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Horalyn 4.3"));
+}
+
+TEST(MainFormClose, ConfirmExitAsksAndNoKeepsTheWindowOpen) {
+    TempFolder program;
+    writeFile(program.file(QStringLiteral("horalyn.ini")), "[TIMER]\nConfirm Exit=1\n");
+    ScriptedPrompter prompter;
+    TdmData data;
+    TMainForm window(program.path(), data);
+    window.show();
+
+    prompter.answer(Prompter::Answer::No);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(prompter.questions, QStringList{QStringLiteral("Do you wish to quit the program?")});
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("horalyn.ini"))) &&
+                 IniFile(program.file(QStringLiteral("horalyn.ini"))).hasKey(QStringLiteral("MainForm"), QStringLiteral("Top")));
+
+    prompter.answer(Prompter::Answer::Yes);
+    EXPECT_TRUE(window.close());
+}
+
+TEST(MainFormTree, TreeIsBuiltAtStartAndOnRefresh) {
+    TempFolder program;
+    ScriptedPrompter prompter;
+    {
+        TdmData seed;
+        QDir().mkpath(program.file(QStringLiteral("Data")));
+        seed.DataModuleCreate(program.file(QStringLiteral("Data")));
+        const QString client = rows::addClient(seed, QStringLiteral("Acme"));
+        rows::addProject(seed, client, QStringLiteral("Website"));
+    }
+    TdmData data;
+    TMainForm window(program.path(), data);
+    ProjectTreeModel* model = window.ProjectTree->treeModel();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("Acme"));
+
+    rows::addClient(data, QStringLiteral("Beta"));
+    EXPECT_EQ(model->rowCount(), 1); // nothing changes until Refresh
+    window.ProjectTree->RefreshTreeAction->trigger();
+    EXPECT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(window.SidePanel->windowTitle(), QStringLiteral("Project Tree"));
+}
+
+TEST(MainFormTree, PopupOffersTheTreeCommandsInOrder) {
+    TempFolder program;
+    ScriptedPrompter prompter;
+    TdmData data;
+    TMainForm window(program.path(), data);
+    TProjectTreeView& tree = *window.ProjectTree;
+    QStringList texts;
+    for (QAction* action : {tree.SelectAction, tree.ExpandSelection, tree.ExpandAll, tree.CollapseSelection,
+                            tree.CollapseAll, tree.RefreshTreeAction})
+        texts << action->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("&Select"), QStringLiteral("Expand Selection"), QStringLiteral("Expand All"),
+                                  QStringLiteral("Collapse Selection"), QStringLiteral("Collapse All"), QStringLiteral("&Refresh")}));
+}
