@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "data/datamodule.h"
+#include "gui/common/captionpanel.h"
 #include "gui/common/formposition.h"
 #include "gui/common/prompter.h"
 #include "gui/tree/projecttreeview.h"
@@ -13,7 +14,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 const QString kFormName = QStringLiteral("MainForm");
@@ -62,19 +62,16 @@ void TMainForm::setUpWindow() {
     file->setObjectName(QStringLiteral("FileMenu"));
     file->addAction(CloseExit);
 
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    captionLabel_ = new QLabel(central);
-    captionLabel_->setObjectName(QStringLiteral("CaptionPanel"));
-    captionLabel_->setStyleSheet(QStringLiteral("QLabel { background: maroon; color: white; font-weight: bold; padding: 4px; }"));
-    layout->addWidget(captionLabel_);
-    PageControl = new QTabWidget(central);
+    CaptionPanel = new TCaptionPanel(this);
+    PageControl = new QTabWidget(CaptionPanel);
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->setTabPosition(QTabWidget::South);
-    layout->addWidget(PageControl, 1);
-    setCentralWidget(central);
+    PageControl->setDocumentMode(true);
+    CaptionPanel->setContent(PageControl);
+    setCentralWidget(CaptionPanel);
+    connect(PageControl, &QTabWidget::currentChanged, this, &TMainForm::PageControlChange);
+    connect(CaptionPanel, &TCaptionPanel::closeClicked, this, &TMainForm::CaptionPanelButtonClick);
+    PageControlChange();
 
     setUpProjectTree();
 
@@ -104,6 +101,42 @@ void TMainForm::RefreshTreeActionExecute() {
     } catch (const std::exception& error) {
         ReportException(error);
     }
+}
+
+void TMainForm::OpenPage(const QString& caption) {
+    for (int i = 0; i < PageControl->count(); ++i) {
+        if (PageControl->tabText(i) == caption) {
+            PageControl->setCurrentIndex(i);
+            PageControlChange();
+            return;
+        }
+    }
+    QWidget* page = createPage(caption);
+    if (!page)
+        return;
+    PageControl->setCurrentIndex(PageControl->addTab(page, caption));
+    PageControlChange();
+}
+
+QWidget* TMainForm::createPage(const QString& caption) {
+    Q_UNUSED(caption);
+    return nullptr;
+}
+
+void TMainForm::PageControlChange() {
+    const int current = PageControl->currentIndex();
+    CaptionPanel->setCaption(current >= 0 ? PageControl->tabText(current) : QString());
+    CaptionPanel->setCloseButtonVisible(current > 0);
+}
+
+void TMainForm::CaptionPanelButtonClick() {
+    const int current = PageControl->currentIndex();
+    if (current <= 0)
+        return;
+    QWidget* page = PageControl->widget(current);
+    PageControl->removeTab(current);
+    delete page;
+    PageControlChange();
 }
 
 void TMainForm::ShowMaintenanceStatus(const QString& text) { statusPanel1_->setText(text); }

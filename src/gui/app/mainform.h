@@ -5,6 +5,7 @@
 
 class QAction;
 class QLabel;
+class TCaptionPanel;
 class TSidePanel;
 class QTabWidget;
 class TdmData;
@@ -31,11 +32,19 @@ public:
     // The close guard: whether the window may close now.
     bool FormCloseQuery();
 
+    // Shows the page of that caption, creating it when it is not open.
+    void OpenPage(const QString& caption);
+    // Follows the active tab: its caption, and a close button on every tab but the Timer's.
+    void PageControlChange();
+    // Closes the active page; the Timer page cannot be closed.
+    void CaptionPanelButtonClick();
+
     // Rebuilds the side panel's tree; a failure is reported and leaves the tree empty.
     void RefreshTreeActionExecute();
 
     QAction* CloseExit = nullptr;
     QTabWidget* PageControl = nullptr;
+    TCaptionPanel* CaptionPanel = nullptr;
     TSidePanel* SidePanel = nullptr;
     TProjectTreeView* ProjectTree = nullptr;
 
@@ -46,11 +55,11 @@ private:
     void FormCreate(const QString& programFolder);
     void setUpWindow();
     void setUpProjectTree();
+    QWidget* createPage(const QString& caption);
     void FormClose();
 
     TdmData& data_;
     std::unique_ptr<TGlobalOptions> options_;
-    QLabel* captionLabel_ = nullptr;
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
 };
