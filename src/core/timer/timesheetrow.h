@@ -1,0 +1,20 @@
+#pragma once
+
+#include "workperiod.h"
+
+#include <QString>
+
+class TdmData;
+class TTimesheet;
+
+// Notes as they are stored: lines separated by CR LF, nothing added at the end.
+QString NotesWithCrLf(const QString& text);
+
+// Fills the timesheet object with a finished work period under a new key, so that every stop appends
+// a row of its own. TS_CL and TS_PR are left as the caller set them; TS_IN is never set.
+void FillTimesheet(TTimesheet& sheet, const TWorkPeriod& period, Currency rate, bool billable,
+                   const QString& notes);
+
+// FillTimesheet, then appends the row. Engine errors are thrown.
+void WriteTimesheet(TdmData& data, TTimesheet& sheet, const TWorkPeriod& period, Currency rate, bool billable,
+                    const QString& notes);

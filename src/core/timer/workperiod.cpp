@@ -1,0 +1,47 @@
+#include "workperiod.h"
+
+#include "data/businessobject.h"
+#include "settings/globaloptions.h"
+#include "types/clock.h"
+#include "types/timehelpers.h"
+
+#include <cmath>
+
+TDateTime ElapsedWork(const TWorkPeriod& period) {
+    return period.EndDateTime - period.StartDateTime - period.TotalPause - period.TotalInterrupt;
+}
+
+TDateTime DropMilliseconds(TDateTime value) {
+    if (!std::isfinite(value))
+        return 0;
+    const double magnitude = std::fabs(value);
+    const double days = std::trunc(magnitude);
+    qint64 ms = std::llround((magnitude - days) * datetime::kMsPerDay);
+    ms -= ms % 1000;
+    // A time that rounds up to a whole day lands exactly on the next day.
+    const double kept = days + static_cast<double>(ms) / datetime::kMsPerDay;
+    return value < 0 ? -kept : kept;
+}
+
+Currency ComputeAmount(TDateTime duration, Currency rate, bool billable) {
+    return billable ? AmountForDuration(duration, rate) : Currency();
+}
+
+bool AutoStopDue(bool autoStop, TDateTime cutoff, TDateTime now) { return autoStop && now > cutoff; }
+
+bool AutoStopDue(const TGlobalOptions& options) {
+    // One clock reading for both sides, so a tick just after midnight is not compared with the
+    // previous day's cutoff.
+    const TDateTime now = Now();
+    return AutoStopDue(options.AutoStop, datetime::dateOf(now) + datetime::timeOf(options.CutOffTime), now);
+}
+
+Currency ProjectRate(const TProject& project, const TClient& client) {
+    const Currency own = project.PR_Rate->Value.asCurrency();
+    if (!own.isZero())
+        return own;
+    const Currency fallback = client.CL_DefaultRate->Value.asCurrency();
+    if (!fallback.isZero())
+        return fallback;
+    return Currency();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "types/currency.h"
+#include "types/datetime.h"
+
+class TClient;
+class TGlobalOptions;
+class TProject;
+
+// The times and the amount of one work period on the project timer. All times are minute-truncated
+// clock readings or differences of them; durations are in days.
+struct TWorkPeriod {
+    TDateTime StartDateTime = 0;
+    // End of the period; while it runs, the time of the last refresh tick.
+    TDateTime EndDateTime = 0;
+    TDateTime TotalDuration = 0;
+    TDateTime TotalPause = 0;
+    TDateTime TotalInterrupt = 0;
+    Currency TotalAmount;
+
+    void Clear() { *this = TWorkPeriod{}; }
+};
+
+// End - Start - Pause - Interrupt, subtracted in that order.
+TDateTime ElapsedWork(const TWorkPeriod& period);
+
+// The value as a date-time label keeps it: rounded to the nearest millisecond, then the milliseconds
+// dropped (seconds kept). The sign of a negative duration is kept, so a clock that jumped back shows
+// as negative work rather than as positive work.
+TDateTime DropMilliseconds(TDateTime value);
+
+// The amount charged for a duration: priced at the rate when billable, else nothing.
+Currency ComputeAmount(TDateTime duration, Currency rate, bool billable);
+
+// Whether the timer stops by itself at a tick: automatic stop is on and the clock is past
+// (not equal to) today's cutoff.
+bool AutoStopDue(bool autoStop, TDateTime cutoff, TDateTime now);
+bool AutoStopDue(const TGlobalOptions& options);
+
+// The hourly rate a project is timed at: its own rate, else its client's default rate, else 0.
+// An empty rate counts as zero. The period is billable exactly when this is not zero.
+Currency ProjectRate(const TProject& project, const TClient& client);
