@@ -1,10 +1,13 @@
 #include "mainform.h"
 
 #include "data/datamodule.h"
+#include "gui/app/maintenancecommands.h"
 #include "gui/common/captionpanel.h"
 #include "gui/common/formposition.h"
 #include "gui/common/prompter.h"
 #include "gui/tree/projecttreeview.h"
+#include "gui/timer/timercontrol.h"
+#include "gui/timer/timerrecoveryprompt.h"
 #include "gui/tree/sidepanel.h"
 #include "settings/globaloptions.h"
 
@@ -40,11 +43,14 @@ void TMainForm::FormCreate(const QString& programFolder) {
     if (options_) {
         try {
             data_.DataModuleCreate(options_->DataFolder());
+            // Before the timer page exists, so a period left open by a crash is settled first.
+            OfferTimerRecovery(data_, options_->DataFolder());
         } catch (const std::exception& error) {
             ReportException(error);
         }
     }
     setUpWindow();
+    OpenPage(QStringLiteral("Timer"));
     RefreshTreeActionExecute();
 }
 
@@ -52,15 +58,7 @@ void TMainForm::setUpWindow() {
     setWindowTitle(QStringLiteral("Horalyn 4.3"));
     setMinimumSize(640, 480);
 
-    CloseExit = new QAction(QStringLiteral("E&xit"), this);
-    CloseExit->setObjectName(QStringLiteral("CloseExit"));
-    CloseExit->setStatusTip(QStringLiteral("Exit Horalyn."));
-    CloseExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    connect(CloseExit, &QAction::triggered, this, &QWidget::close);
-
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("FileMenu"));
-    file->addAction(CloseExit);
+    setUpMenus();
 
     CaptionPanel = new TCaptionPanel(this);
     PageControl = new QTabWidget(CaptionPanel);
@@ -84,6 +82,48 @@ void TMainForm::setUpWindow() {
     statusBar()->addWidget(statusPanel1_, 1);
 }
 
+QAction* TMainForm::makeAction(const char* name, const QString& caption, const QString& hint) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QLatin1String(name));
+    action->setStatusTip(hint);
+    action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
+    return action;
+}
+
+void TMainForm::setUpMenus() {
+    CloseExit = makeAction("CloseExit", QStringLiteral("E&xit"), QStringLiteral("Exit Horalyn."));
+    CloseExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    connect(CloseExit, &QAction::triggered, this, &QWidget::close);
+
+    const auto status = [this](const QString& text) { ShowMaintenanceStatus(text); };
+    BackupAction = makeAction("BackupAction", QStringLiteral("Backup"), QStringLiteral("Backup the data files."));
+    connect(BackupAction, &QAction::triggered, this, [this, status] {
+        if (options_)
+            BackupOrRestore(data_, *options_, status, false);
+    });
+    RestoreAction = makeAction("RestoreAction", QStringLiteral("Restore"), QStringLiteral("Restore the data files."));
+    connect(RestoreAction, &QAction::triggered, this, [this, status] {
+        if (options_)
+            BackupOrRestore(data_, *options_, status, true);
+    });
+    OptimizeAction = makeAction("OptimizeAction", QStringLiteral("Optimize"), QStringLiteral("Optimize the data files."));
+    connect(OptimizeAction, &QAction::triggered, this, [this, status] {
+        if (options_)
+            OptimizeActionExecute(data_, *options_, status);
+    });
+    RepairAction = makeAction("RepairAction", QStringLiteral("Repair"), QStringLiteral("Repair damaged data files."));
+    connect(RepairAction, &QAction::triggered, this, [this, status] {
+        if (options_)
+            RepairActionExecute(data_, *options_, status);
+    });
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    file->addActions({BackupAction, RestoreAction, OptimizeAction, RepairAction});
+    file->addSeparator();
+    file->addAction(CloseExit);
+}
+
 void TMainForm::setUpProjectTree() {
     ProjectTree = new TProjectTreeView(this);
     ProjectTree->setStyleSheet(QStringLiteral("QTreeView { background: palette(tooltip-base); }"));
@@ -91,8 +131,22 @@ void TMainForm::setUpProjectTree() {
                                   nullptr, ProjectTree->CollapseSelection, ProjectTree->CollapseAll, nullptr,
                                   ProjectTree->RefreshTreeAction});
     connect(ProjectTree->RefreshTreeAction, &QAction::triggered, this, &TMainForm::RefreshTreeActionExecute);
+    connect(ProjectTree->SelectAction, &QAction::triggered, this, &TMainForm::SelectActionExecute);
     SidePanel = new TSidePanel(QStringLiteral("Project Tree"), ProjectTree, this);
     addDockWidget(Qt::LeftDockWidgetArea, SidePanel);
+}
+
+void TMainForm::SelectActionExecute() {
+    if (!timerPage_)
+        return;
+    if (timerPage_->isRunning()) {
+        Prompter::current().warn(QStringLiteral("Project Timer currently active, cannot select."));
+        return;
+    }
+    const ProjectTreeNode* node = ProjectTree->selectedNode();
+    if (!node || node->isClient())
+        return;
+    timerPage_->SetProject(node->project());
 }
 
 void TMainForm::RefreshTreeActionExecute() {
@@ -119,7 +173,10 @@ void TMainForm::OpenPage(const QString& caption) {
 }
 
 QWidget* TMainForm::createPage(const QString& caption) {
-    Q_UNUSED(caption);
+    if (caption == QLatin1String("Timer") && options_) {
+        timerPage_ = CreatePage<TTimerControl>(QStringLiteral("Timesheet"), PageControl, data_, *options_);
+        return timerPage_;
+    }
     return nullptr;
 }
 
@@ -145,8 +202,17 @@ QString TMainForm::maintenanceStatus() const { return statusPanel1_->text(); }
 
 bool TMainForm::FormCloseQuery() {
     bool canClose = true;
+    if (timerPage_ && timerPage_->isRunning()) {
+        if (!options_ || !options_->AutoStopOnExit) {
+            Prompter::current().warn(QStringLiteral("The project timer is still active, cannot quit."));
+            return false;
+        }
+        timerPage_->HandleAction(timerPage_->StopAction);
+    }
     if (options_ && options_->ConfirmExit)
         canClose = Prompter::current().ask(QStringLiteral("Do you wish to quit the program?")) == Prompter::Answer::Yes;
+    if (canClose && options_ && options_->AutoBackup)
+        BackupAction->trigger();
     return canClose;
 }
 

@@ -10,6 +10,7 @@ class TSidePanel;
 class QTabWidget;
 class TdmData;
 class TProjectTreeView;
+class TTimerControl;
 class TGlobalOptions;
 
 // The program's only top-level window: hosts the pages as tabs and runs the start-up and close
@@ -39,10 +40,18 @@ public:
     // Closes the active page; the Timer page cannot be closed.
     void CaptionPanelButtonClick();
 
+    // Hands the project selected in the tree to the timer page; refused while the timer runs.
+    void SelectActionExecute();
+    TTimerControl* TimerPage() const { return timerPage_; }
+
     // Rebuilds the side panel's tree; a failure is reported and leaves the tree empty.
     void RefreshTreeActionExecute();
 
     QAction* CloseExit = nullptr;
+    QAction* BackupAction = nullptr;
+    QAction* RestoreAction = nullptr;
+    QAction* OptimizeAction = nullptr;
+    QAction* RepairAction = nullptr;
     QTabWidget* PageControl = nullptr;
     TCaptionPanel* CaptionPanel = nullptr;
     TSidePanel* SidePanel = nullptr;
@@ -55,11 +64,14 @@ private:
     void FormCreate(const QString& programFolder);
     void setUpWindow();
     void setUpProjectTree();
+    void setUpMenus();
+    QAction* makeAction(const char* name, const QString& caption, const QString& hint);
     QWidget* createPage(const QString& caption);
     void FormClose();
 
     TdmData& data_;
     std::unique_ptr<TGlobalOptions> options_;
+    TTimerControl* timerPage_ = nullptr;
     QLabel* statusPanel0_ = nullptr;
     QLabel* statusPanel1_ = nullptr;
 };

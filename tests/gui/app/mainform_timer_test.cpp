@@ -1,0 +1,136 @@
+#include "gui/app/mainform.h"
+#include "gui/common/zullabel.h"
+#include "gui/timer/timercontrol.h"
+#include "gui/tree/projecttreeview.h"
+#include "settings/inifile.h"
+#include "support/guisupport.h"
+#include "support/testsupport.h"
+#include "types/clock.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder holding one client with one project and one sub-project, and the ini text given.
+class MainWindowWithProjects : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Clock::install(&clock);
+        clock.set(datetime::encode(2024, 3, 5, 9, 0));
+        QDir().mkpath(program.file(QStringLiteral("Data")));
+        TdmData seed;
+        seed.DataModuleCreate(program.file(QStringLiteral("Data")));
+        client = rows::addClient(seed, QStringLiteral("Acme"));
+        project = rows::addProject(seed, client, QStringLiteral("Website"), {}, 1, Currency::fromCents(5000));
+        subProject = rows::addProject(seed, client, QStringLiteral("Design"), project, 2);
+    }
+    void TearDown() override { Clock::install(nullptr); }
+
+    std::unique_ptr<TMainForm> open(const QByteArray& ini = {}) {
+        if (!ini.isEmpty())
+            writeFile(program.file(QStringLiteral("horalyn.ini")), ini);
+        auto window = std::make_unique<TMainForm>(program.path(), data);
+        window->show();
+        return window;
+    }
+
+    void selectAndStart(TMainForm& window, const QString& key) {
+        ASSERT_TRUE(window.ProjectTree->selectKey(key));
+        window.ProjectTree->SelectAction->trigger();
+        window.TimerPage()->StartAction->trigger();
+        ASSERT_TRUE(window.TimerPage()->isRunning());
+    }
+
+    ManualClock clock;
+    TempFolder program;
+    ScriptedPrompter prompter;
+    TdmData data;
+    QString client, project, subProject;
+};
+
+} // namespace
+
+TEST_F(MainWindowWithProjects, TimerIsTheFirstTabAndCannotBeClosed) {
+    auto window = open();
+    ASSERT_NE(window->TimerPage(), nullptr);
+    EXPECT_EQ(window->PageControl->tabText(0), QStringLiteral("Timer"));
+    EXPECT_EQ(window->TimerPage()->TableName, QStringLiteral("Timesheet"));
+    window->OpenPage(QStringLiteral("Timer"));
+    EXPECT_EQ(window->PageControl->count(), 1);
+    window->CaptionPanelButtonClick();
+    EXPECT_EQ(window->PageControl->count(), 1);
+}
+
+TEST_F(MainWindowWithProjects, SelectHandsProjectNodesToTheTimer) {
+    auto window = open();
+    TTimerControl& timer = *window->TimerPage();
+
+    ASSERT_TRUE(window->ProjectTree->selectKey(client));
+    window->ProjectTree->SelectAction->trigger();
+    EXPECT_EQ(timer.ProjectObject, nullptr); // a client node does nothing
+    EXPECT_FALSE(timer.StartAction->isEnabled());
+
+    ASSERT_TRUE(window->ProjectTree->selectKey(subProject));
+    window->ProjectTree->SelectAction->trigger();
+    ASSERT_NE(timer.ProjectObject, nullptr);
+    EXPECT_EQ(timer.ProjectObject->KeyValue, subProject);
+    EXPECT_EQ(timer.ProjectNameLabel->text(), QStringLiteral("Design"));
+    EXPECT_EQ(timer.ClientNameLabel->text(), QStringLiteral("Acme"));
+    EXPECT_TRUE(timer.StartAction->isEnabled());
+}
+
+TEST_F(MainWindowWithProjects, SelectWhileRunningWarnsAndKeepsTheProject) {
+    auto window = open();
+    selectAndStart(*window, project);
+    ASSERT_TRUE(window->ProjectTree->selectKey(subProject));
+    window->ProjectTree->SelectAction->trigger();
+    EXPECT_EQ(prompter.warnings, QStringList{QStringLiteral("Project Timer currently active, cannot select.")});
+    EXPECT_EQ(window->TimerPage()->ProjectObject->KeyValue, project);
+    EXPECT_TRUE(window->TimerPage()->isRunning());
+}
+
+TEST_F(MainWindowWithProjects, ClosingStopsARunningTimerAndWritesItsRow) {
+    auto window = open("[TIMER]\nConfirm Exit=1\n");
+    selectAndStart(*window, project);
+    clock.advanceMinutes(90);
+
+    prompter.answer(Prompter::Answer::No); // "Do you wish to quit the program?"
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(window->TimerPage()->isRunning()); // stays stopped, its row stays written
+    EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), 1);
+
+    prompter.answer(Prompter::Answer::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), 1);
+}
+
+TEST_F(MainWindowWithProjects, WithoutAutoStopOnExitARunningTimerRefusesTheClose) {
+    auto window = open("[TIMER]\nAuto Stop On Exit=0\nConfirm Exit=1\nAuto Backup=1\n");
+    selectAndStart(*window, project);
+
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(prompter.warnings, QStringList{QStringLiteral("The project timer is still active, cannot quit.")});
+    EXPECT_TRUE(prompter.questions.isEmpty()); // no exit question, no backup
+    EXPECT_TRUE(window->TimerPage()->isRunning());
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("Backup/client.dat"))));
+    EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), 0);
+}
+
+TEST_F(MainWindowWithProjects, AutoBackupRunsOnlyWhenTheCloseGoesAhead) {
+    auto window = open("[TIMER]\nConfirm Exit=1\nAuto Backup=1\n");
+    prompter.answer(Prompter::Answer::No);
+    EXPECT_FALSE(window->close());
+    EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("Backup/client.dat"))));
+
+    prompter.answer(Prompter::Answer::Yes);
+    EXPECT_TRUE(window->close());
+    for (const char* name : {"client.dat", "project.dat", "timesheet.dat", "account.dat", "vehicle.dat"})
+        EXPECT_TRUE(QFileInfo(program.file(QStringLiteral("Backup/") + QLatin1String(name))).isFile()) << name;
+    EXPECT_EQ(window->maintenanceStatus(), QStringLiteral("Backing up vehicle.dat"));
+    EXPECT_TRUE(IniFile(program.file(QStringLiteral("horalyn.ini"))).hasKey(QStringLiteral("MainForm"), QStringLiteral("Width")));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+}
