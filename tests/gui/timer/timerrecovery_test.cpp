@@ -1,0 +1,95 @@
+#include "timerfixture.h"
+
+#include "gui/timer/timerrecoveryprompt.h"
+
+#include <QPlainTextEdit>
+
+using datetime::encode;
+using datetime::minutes;
+
+// The program is ended without stopping its timer (the page is destroyed while the period runs,
+// as a killed process leaves it), then started again.
+TEST_F(TimerPageTest, RecoveryWritesOrDiscardsThePeriodLeftOpen) {
+    struct Case {
+        Prompter::Answer answer;
+        int expectedRows;
+    };
+    const Case cases[] = {{Prompter::Answer::Yes, 1}, {Prompter::Answer::Closed, 1}, {Prompter::Answer::No, 0}};
+    for (const Case& c : cases) {
+        db.data.MainDB.db().exec("DELETE FROM TIMESHEET");
+        page.reset(CreatePage<TTimerControl>(QStringLiteral("Timesheet"), nullptr, db.data, options));
+        page->SetProject(project(roofKey));
+        at(9, 0, 20);
+        page->HandleAction(page->StartAction);
+        for (int tick = 1; tick <= 3; ++tick) {
+            clock.advanceMinutes(5);
+            page->ProjectTimerTimer(); // last tick at 09:15:20
+        }
+        page->Notes->setPlainText(QStringLiteral("fixed the\nleak"));
+        clock.advanceMinutes(3);
+        page.reset(); // ends without a stop
+        EXPECT_TRUE(timesheets().isEmpty());
+        ASSERT_TRUE(QFile::exists(recoveryFile()));
+
+        clock.advanceMinutes(60);
+        prompter.answer(c.answer);
+        OfferTimerRecovery(db.data, db.folder.path());
+        ASSERT_EQ(prompter.questions.size(), 1);
+        EXPECT_TRUE(prompter.questions.takeFirst().contains(QStringLiteral("Roof")));
+        EXPECT_FALSE(QFile::exists(recoveryFile()));
+        const auto rows = timesheets();
+        ASSERT_EQ(rows.size(), c.expectedRows);
+        if (c.expectedRows == 0)
+            continue;
+        EXPECT_EQ(rows[0]["TS_StartTime"].toString(), QStringLiteral("09:00:00"));
+        EXPECT_EQ(rows[0]["TS_EndTime"].toString(), QStringLiteral("09:15:00"));
+        EXPECT_NEAR(rows[0]["TS_TotalDuration"].toDouble(), minutes(15), 1e-9);
+        EXPECT_EQ(rows[0]["TS_TotalAmount"].toLongLong(), 125000); // 15 minutes at 50.00
+        EXPECT_EQ(rows[0]["TS_Notes"].toString(), QStringLiteral("fixed the\r\nleak"));
+        EXPECT_EQ(rows[0]["TS_PR"].toString(), roofKey);
+        EXPECT_EQ(rows[0]["TS_CL"].toString(), clientKey);
+    }
+}
+
+TEST_F(TimerPageTest, RecoveryOfAPausedPeriodEndsWhereThePauseBegan) {
+    page->SetProject(project(roofKey));
+    at(9, 0);
+    page->HandleAction(page->StartAction);
+    at(9, 40);
+    {
+        ModalScope modal([&](QDialog&) {
+            // Killed during the pause: the state on disk is what the page saved when it began.
+            const auto saved = timerrecovery::read(recoveryFile());
+            EXPECT_TRUE(saved.state.has_value());
+            if (saved.state) {
+                EXPECT_EQ(saved.state->LastKnownRunning, encode(2024, 3, 5, 9, 40));
+            }
+            return static_cast<int>(QDialog::Accepted);
+        });
+        page->HandleAction(page->PauseAction);
+    }
+}
+
+TEST_F(TimerPageTest, StoppedOrResetPeriodsLeaveNoRecoveryFile) {
+    page->SetProject(project(roofKey));
+    page->HandleAction(page->StartAction);
+    EXPECT_TRUE(QFile::exists(recoveryFile()));
+    page->HandleAction(page->StopAction);
+    EXPECT_FALSE(QFile::exists(recoveryFile()));
+    OfferTimerRecovery(db.data, db.folder.path());
+    EXPECT_TRUE(prompter.questions.isEmpty());
+}
+
+TEST_F(TimerPageTest, DamagedRecoveryFileIsSetAsideWithAWarning) {
+    const QByteArray cases[] = {QByteArray("\x00\xFF garbage", 10), QByteArray("{\"version\": 1}")};
+    for (const QByteArray& bytes : cases) {
+        writeFile(recoveryFile(), bytes);
+        OfferTimerRecovery(db.data, db.folder.path());
+        EXPECT_TRUE(prompter.questions.isEmpty());
+        ASSERT_EQ(prompter.warnings.size(), 1);
+        EXPECT_TRUE(prompter.warnings.takeFirst().contains(QStringLiteral("timer.recovery.damaged")));
+        EXPECT_FALSE(QFile::exists(recoveryFile()));
+        EXPECT_EQ(readFile(recoveryFile() + QStringLiteral(".damaged")), bytes);
+        EXPECT_TRUE(timesheets().isEmpty());
+    }
+}
