@@ -100,6 +100,20 @@ protected:
         return names;
     }
 
+    void addTimesheets(int count) {
+        SQLite::Database& connection = data.MainDB.db();
+        SQLite::Transaction transaction(connection);
+        SQLite::Statement insert(connection, "INSERT INTO TIMESHEET (TS_PK, TS_StartDate, TS_Notes) VALUES (?, ?, ?)");
+        for (int i = 0; i < count; ++i) {
+            insert.bind(1, NewGuidKey().toStdString());
+            insert.bind(2, "2024-01-02");
+            insert.bind(3, std::string(static_cast<size_t>(50 + i % 100), 'w'));
+            insert.exec();
+            insert.reset();
+        }
+        transaction.commit();
+    }
+
     std::map<QString, QString> clientNames() {
         std::map<QString, QString> names;
         SQLite::Statement query(data.MainDB.db(), "SELECT CL_PK, CL_Name FROM CLIENT");
@@ -200,6 +214,14 @@ TEST_F(Maintenance, RestoreFromAnIncompleteOrDamagedBackupChangesNoDataFile) {
         {"not a database",
          [](const QString& folder) { writeFile(folder + QStringLiteral("account.dat"), QByteArray(9000, 'x')); },
          "account.dat", "damaged"},
+        {"free page count wrong",
+         [](const QString& folder) {
+             QFile file(folder + QStringLiteral("project.dat"));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(36); // the header's count of free pages
+             file.write(QByteArray("\0\0\0\5", 4));
+         },
+         "project.dat", "damaged"},
         {"empty file", [](const QString& folder) { writeFile(folder + QStringLiteral("vehicle.dat"), {}); },
          "vehicle.dat", "damaged"},
         {"cut-off copy",
@@ -237,8 +259,7 @@ TEST_F(Maintenance, BackupOfADamagedDataTableKeepsThePreviousBackup) {
     backup();
     const auto previous = snapshot(backupFolder);
     // Timesheets fill many pages; the third table is damaged, after two were already copied.
-    for (int i = 0; i < 60; ++i)
-        rows::addTimesheet(data, QString(), QString(), datetime::encode(2024, 1, 2), false);
+    addTimesheets(100);
     data.MainDB.detachTables();
     damageFile(dataFolder + QStringLiteral("timesheet.dat"));
     data.MainDB.attachTables();
@@ -437,8 +458,7 @@ TEST_F(Maintenance, OptimizeKeepsEveryRowAndTheTableProperties) {
 }
 
 TEST_F(Maintenance, OptimizeStopsAtADamagedTable) {
-    for (int i = 0; i < 60; ++i)
-        rows::addTimesheet(data, QString(), QString(), datetime::encode(2024, 1, 2), false);
+    addTimesheets(100);
     data.MainDB.detachTables();
     damageFile(dataFolder + QStringLiteral("timesheet.dat"));
     data.MainDB.attachTables();
