@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
                         static_cast<long long>(summary.fileBytes[static_cast<size_t>(i)]));
             total += summary.fileBytes[static_cast<size_t>(i)];
         }
-        std::printf("total %37lld bytes in %.2f s (seed %llu)\n", static_cast<long long>(total), summary.seconds,
-                    static_cast<unsigned long long>(options.seed));
+        std::printf("total %37lld bytes in %.2f s (seed %llu)\n", static_cast<long long>(total),
+                    summary.seconds, static_cast<unsigned long long>(options.seed));
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

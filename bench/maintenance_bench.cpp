@@ -48,7 +48,8 @@ const Folders& folders() {
         const datagen::Sizes sizes = datagen::BenchSizes();
         const QString source = datagen::CachedDataFolder(sizes);
         const QString root = QDir::tempPath() + QStringLiteral("/horalyn-maintenance-bench/");
-        Folders folders{root + QStringLiteral("data/"), root + QStringLiteral("backup/"), root + QStringLiteral("copy/")};
+        Folders folders{root + QStringLiteral("data/"), root + QStringLiteral("backup/"),
+                        root + QStringLiteral("copy/")};
         QDir(root).removeRecursively();
         for (const QString& folder : {folders.data, folders.backup, folders.plain})
             QDir().mkpath(folder);
@@ -78,7 +79,8 @@ void CopyWithCp(benchmark::State& state) {
 // The same copy, flushed to disk as the program's backup is.
 void CopyWithCpAndSync(benchmark::State& state) {
     const Folders& f = folders();
-    const std::string command = "cp" + fileList(f.data) + ' ' + f.plain.toStdString() + " && sync" + fileList(f.plain);
+    const std::string command =
+        "cp" + fileList(f.data) + ' ' + f.plain.toStdString() + " && sync" + fileList(f.plain);
     for (auto _ : state)
         run(command);
     finish(state);
@@ -124,7 +126,11 @@ void Restore(benchmark::State& state) {
 }
 
 void configure(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
+    benchmark->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly();
 }
 
 } // namespace

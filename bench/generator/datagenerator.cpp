@@ -25,7 +25,9 @@ namespace datagen {
 
 Random::Random(quint64 seed) : engine_(seed) {}
 
-quint64 Random::next() { return engine_(); }
+quint64 Random::next() {
+    return engine_();
+}
 
 quint64 Random::below(quint64 bound) {
     // Rejecting the few lowest values leaves a range that is a whole multiple of the bound.
@@ -40,7 +42,9 @@ qint64 Random::between(qint64 low, qint64 high) {
     return low + static_cast<qint64>(below(static_cast<quint64>(high - low) + 1));
 }
 
-double Random::unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+double Random::unit() {
+    return static_cast<double>(next() >> 11) * 0x1.0p-53;
+}
 
 QString GuidKey(Random& random) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -81,7 +85,12 @@ Sizes Sizes::scaled(double factor) const {
 }
 
 QString Sizes::tag() const {
-    return QStringLiteral("c%1-p%2-t%3-a%4-v%5").arg(clients).arg(projects).arg(timesheets).arg(accounts).arg(vehicles);
+    return QStringLiteral("c%1-p%2-t%3-a%4-v%5")
+        .arg(clients)
+        .arg(projects)
+        .arg(timesheets)
+        .arg(accounts)
+        .arg(vehicles);
 }
 
 Sizes BenchSizes() {
@@ -91,7 +100,8 @@ Sizes BenchSizes() {
 }
 
 QString CachedDataFolder(const Sizes& sizes, quint64 seed) {
-    const QString folder = QDir::tempPath() + QStringLiteral("/horalyn-bench/%1-s%2/").arg(sizes.tag()).arg(seed);
+    const QString folder =
+        QDir::tempPath() + QStringLiteral("/horalyn-bench/%1-s%2/").arg(sizes.tag()).arg(seed);
     const QString marker = folder + QStringLiteral(".complete");
     if (QFileInfo::exists(marker))
         return folder;
@@ -114,29 +124,30 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-const Words kCompanyFirst{"Acme",      "Blue Ridge", "Harbour",   "Southern Cross", "Pinnacle",   "Redgum",
-                          "Coastal",   "Summit",     "Ironbark",  "Wattle",         "Kestrel",    "Northgate",
-                          "Bayside",   "Silver Oak", "Granite",   "Eucalypt",       "Meridian",   "Riverbend",
-                          "Sterling",  "Horizon",    "Parkside",  "Lighthouse",     "Banksia",    "Orion",
-                          "Greenway",  "Clearwater", "Highland",  "Oakridge",       "Sandstone",  "Tidewater",
-                          "Kingsford", "Jacaranda",  "Bluewater", "Cobalt",         "Emerald",    "Falcon",
+const Words kCompanyFirst{"Acme",      "Blue Ridge", "Harbour",   "Southern Cross", "Pinnacle",  "Redgum",
+                          "Coastal",   "Summit",     "Ironbark",  "Wattle",         "Kestrel",   "Northgate",
+                          "Bayside",   "Silver Oak", "Granite",   "Eucalypt",       "Meridian",  "Riverbend",
+                          "Sterling",  "Horizon",    "Parkside",  "Lighthouse",     "Banksia",   "Orion",
+                          "Greenway",  "Clearwater", "Highland",  "Oakridge",       "Sandstone", "Tidewater",
+                          "Kingsford", "Jacaranda",  "Bluewater", "Cobalt",         "Emerald",   "Falcon",
                           "Magpie",    "Tasman",     "Yarra",     "Brolga"};
-const Words kCompanyTrade{"Engineering", "Logistics", "Medical",     "Legal",     "Property",    "Software",
-                          "Construction", "Accounting", "Marketing", "Retail",    "Agriculture", "Education",
-                          "Hospitality", "Transport", "Energy",      "Design",    "Media",       "Finance",
-                          "Health",      "Manufacturing"};
-const Words kCompanySuffix{"Pty Ltd", "Group", "Holdings", "Partners", "Services", "& Co", "Solutions", "Australia"};
-const Words kFirstNames{"James",  "Olivia", "William", "Charlotte", "Jack",   "Amelia", "Noah",    "Isla",
-                        "Thomas", "Mia",    "Henry",   "Grace",     "Lucas",  "Ava",    "Oliver",  "Chloe",
-                        "Ethan",  "Emily",  "Samuel",  "Sophie",    "Daniel", "Ruby",   "Matthew", "Zoe",
-                        "Liam",   "Hannah", "Benjamin", "Lily",     "Jacob",  "Ella"};
-const Words kLastNames{"Smith",    "Jones",  "Williams", "Brown",  "Wilson",   "Taylor",  "Johnson", "White",
-                       "Martin",   "Anderson", "Thompson", "Nguyen", "Thomas", "Walker",  "Harris",  "Lee",
-                       "Ryan",     "Robinson", "Kelly",  "King",   "Davis",    "Wright",  "Evans",   "Roberts",
-                       "Green",    "Hall",   "Wood",     "Jackson", "Clarke",  "Patel"};
-const Words kStreets{"George", "Pitt",   "Collins", "Queen",  "King",    "Elizabeth", "Victoria", "Albert",
-                     "Church", "Station", "High",   "Bridge", "Railway", "Park",      "Beach",    "Mill",
-                     "Market", "Hunter", "Murray", "Flinders"};
+const Words kCompanyTrade{"Engineering", "Logistics",    "Medical",     "Legal",     "Property",
+                          "Software",    "Construction", "Accounting",  "Marketing", "Retail",
+                          "Agriculture", "Education",    "Hospitality", "Transport", "Energy",
+                          "Design",      "Media",        "Finance",     "Health",    "Manufacturing"};
+const Words kCompanySuffix{"Pty Ltd",  "Group", "Holdings",  "Partners",
+                           "Services", "& Co",  "Solutions", "Australia"};
+const Words kFirstNames{"James",  "Olivia", "William",  "Charlotte", "Jack",   "Amelia", "Noah",    "Isla",
+                        "Thomas", "Mia",    "Henry",    "Grace",     "Lucas",  "Ava",    "Oliver",  "Chloe",
+                        "Ethan",  "Emily",  "Samuel",   "Sophie",    "Daniel", "Ruby",   "Matthew", "Zoe",
+                        "Liam",   "Hannah", "Benjamin", "Lily",      "Jacob",  "Ella"};
+const Words kLastNames{"Smith",  "Jones",    "Williams", "Brown",   "Wilson", "Taylor", "Johnson", "White",
+                       "Martin", "Anderson", "Thompson", "Nguyen",  "Thomas", "Walker", "Harris",  "Lee",
+                       "Ryan",   "Robinson", "Kelly",    "King",    "Davis",  "Wright", "Evans",   "Roberts",
+                       "Green",  "Hall",     "Wood",     "Jackson", "Clarke", "Patel"};
+const Words kStreets{"George", "Pitt",   "Collins", "Queen",  "King",   "Elizabeth", "Victoria",
+                     "Albert", "Church", "Station", "High",   "Bridge", "Railway",   "Park",
+                     "Beach",  "Mill",   "Market",  "Hunter", "Murray", "Flinders"};
 const Words kStreetTypes{"Street", "Road", "Avenue", "Parade", "Lane", "Terrace", "Highway", "Crescent"};
 
 struct Place {
@@ -145,49 +156,74 @@ struct Place {
     const char* postCode;
 };
 const std::vector<Place> kPlaces{
-    {"Parramatta", "NSW", "2150"},      {"Chatswood", "NSW", "2067"},    {"Fitzroy", "VIC", "3065"},
-    {"Richmond", "VIC", "3121"},        {"Fortitude Valley", "QLD", "4006"}, {"Southport", "QLD", "4215"},
-    {"Fremantle", "WA", "6160"},        {"Subiaco", "WA", "6008"},       {"Glenelg", "SA", "5045"},
-    {"Norwood", "SA", "5067"},          {"Sandy Bay", "TAS", "7005"},    {"Launceston", "TAS", "7250"},
-    {"Braddon", "ACT", "2612"},         {"Kingston", "ACT", "2604"},     {"Darwin City", "NT", "0800"},
-    {"Newcastle", "NSW", "2300"},       {"Geelong", "VIC", "3220"},      {"Wollongong", "NSW", "2500"},
-    {"Townsville", "QLD", "4810"},      {"Bendigo", "VIC", "3550"}};
+    {"Parramatta", "NSW", "2150"}, {"Chatswood", "NSW", "2067"},        {"Fitzroy", "VIC", "3065"},
+    {"Richmond", "VIC", "3121"},   {"Fortitude Valley", "QLD", "4006"}, {"Southport", "QLD", "4215"},
+    {"Fremantle", "WA", "6160"},   {"Subiaco", "WA", "6008"},           {"Glenelg", "SA", "5045"},
+    {"Norwood", "SA", "5067"},     {"Sandy Bay", "TAS", "7005"},        {"Launceston", "TAS", "7250"},
+    {"Braddon", "ACT", "2612"},    {"Kingston", "ACT", "2604"},         {"Darwin City", "NT", "0800"},
+    {"Newcastle", "NSW", "2300"},  {"Geelong", "VIC", "3220"},          {"Wollongong", "NSW", "2500"},
+    {"Townsville", "QLD", "4810"}, {"Bendigo", "VIC", "3550"}};
 const std::vector<const char*> kAreaCodes{"02", "03", "07", "08"};
 
-const Words kClientNotes{
-    "Invoices to be sent to the accounts payable address by the 25th of each month.",
-    "Prefers contact by e-mail; phone only for urgent matters.",
-    "Purchase order number must appear on every invoice.",
-    "Site access requires induction and a visitor badge from reception.",
-    "Payment terms 30 days. Long-standing client since the first engagement.",
-    "Main office closed over the Christmas break; contact the after-hours number.",
-    "Contract renewed annually in July. Rates reviewed at renewal."};
+const Words kClientNotes{"Invoices to be sent to the accounts payable address by the 25th of each month.",
+                         "Prefers contact by e-mail; phone only for urgent matters.",
+                         "Purchase order number must appear on every invoice.",
+                         "Site access requires induction and a visitor badge from reception.",
+                         "Payment terms 30 days. Long-standing client since the first engagement.",
+                         "Main office closed over the Christmas break; contact the after-hours number.",
+                         "Contract renewed annually in July. Rates reviewed at renewal."};
 
-const Words kProjectAreas{"Website",       "Payroll",        "Warehouse",   "Customer Portal", "Inventory",
-                          "Billing",       "CRM",            "Network",     "Mobile App",      "Data Warehouse",
-                          "Reporting",     "Intranet",       "Point of Sale", "Booking System", "Asset Register",
-                          "HR System",     "Fleet Tracking", "Document Management"};
-const Words kProjectWorks{"Redesign", "Migration", "Upgrade", "Integration",    "Rollout",  "Audit",
-                          "Support",  "Maintenance", "Review", "Implementation", "Phase 2", "Training"};
-const Words kProjectStages{"Analysis", "Design",        "Build",           "Testing",         "Deployment",
-                           "Documentation", "Data Conversion", "User Acceptance", "Go-Live Support", "Handover"};
+const Words kProjectAreas{"Website",
+                          "Payroll",
+                          "Warehouse",
+                          "Customer Portal",
+                          "Inventory",
+                          "Billing",
+                          "CRM",
+                          "Network",
+                          "Mobile App",
+                          "Data Warehouse",
+                          "Reporting",
+                          "Intranet",
+                          "Point of Sale",
+                          "Booking System",
+                          "Asset Register",
+                          "HR System",
+                          "Fleet Tracking",
+                          "Document Management"};
+const Words kProjectWorks{"Redesign", "Migration",   "Upgrade", "Integration",    "Rollout", "Audit",
+                          "Support",  "Maintenance", "Review",  "Implementation", "Phase 2", "Training"};
+const Words kProjectStages{"Analysis",        "Design",        "Build",           "Testing",
+                           "Deployment",      "Documentation", "Data Conversion", "User Acceptance",
+                           "Go-Live Support", "Handover"};
 // The default project status list.
 const Words kStatuses{"PENDING", "IN PROGRESS", "CANCELLED", "SUSPENDED", "NOT YET STARTED"};
-const Words kCategories{"DEVELOPMENT", "CONSULTING", "SUPPORT", "TRAINING", "DESIGN", "ADMINISTRATION", "RESEARCH"};
+const Words kCategories{"DEVELOPMENT", "CONSULTING",     "SUPPORT", "TRAINING",
+                        "DESIGN",      "ADMINISTRATION", "RESEARCH"};
 const Words kProjectNotes{"Fixed price quote accepted; variations billed at the hourly rate.",
                           "Weekly status meeting on Monday mornings with the project sponsor.",
                           "Scope agreed in the statement of work, revision 3.",
                           "Client provides test data and a staging environment.",
                           "Milestone payments on delivery of each stage."};
 
-const Words kTaskVerbs{"Reviewed",   "Updated",    "Fixed",     "Tested",      "Designed",  "Documented",
-                       "Configured", "Discussed",  "Prepared",  "Implemented", "Migrated",  "Analysed",
+const Words kTaskVerbs{"Reviewed",   "Updated",    "Fixed",     "Tested",      "Designed", "Documented",
+                       "Configured", "Discussed",  "Prepared",  "Implemented", "Migrated", "Analysed",
                        "Installed",  "Refactored", "Presented", "Planned"};
-const Words kTaskObjects{"requirements with the client", "the invoicing module", "defects from the test log",
-                         "the database schema",          "user acceptance scripts", "the deployment checklist",
-                         "reports for month end",        "the network configuration", "data conversion scripts",
-                         "the training material",        "change requests",        "the project plan",
-                         "backup procedures",            "the release notes",      "screen layouts",
+const Words kTaskObjects{"requirements with the client",
+                         "the invoicing module",
+                         "defects from the test log",
+                         "the database schema",
+                         "user acceptance scripts",
+                         "the deployment checklist",
+                         "reports for month end",
+                         "the network configuration",
+                         "data conversion scripts",
+                         "the training material",
+                         "change requests",
+                         "the project plan",
+                         "backup procedures",
+                         "the release notes",
+                         "screen layouts",
                          "the interface to the ledger"};
 
 // The default credit and debit category lists, with descriptions that fit each.
@@ -195,17 +231,20 @@ const Words kCreditCategories{"REFUND", "SALARY", "CONSULTING FEE"};
 const Words kCreditDescriptions{"Refund of overpaid invoice", "Monthly salary", "Consulting fee received"};
 const Words kDebitCategories{"TRANSPORT - TAXI", "TRANSPORT - TRAIN", "TRANSPORT - AIR", "TRANSPORT - SEA",
                              "TRANSPORT - RAIL", "SOFTWARE",          "HARDWARE",        "BOOKS"};
-const Words kDebitDescriptions{"Taxi to client site",      "Train fare to the city office", "Return flight for on-site work",
-                               "Ferry to the island office", "Rail pass for the week",        "Software licence renewal",
-                               "Replacement laptop charger", "Reference books for the project"};
+const Words kDebitDescriptions{
+    "Taxi to client site",        "Train fare to the city office",  "Return flight for on-site work",
+    "Ferry to the island office", "Rail pass for the week",         "Software licence renewal",
+    "Replacement laptop charger", "Reference books for the project"};
 const std::string kCreditType{"CREDIT"};
 const std::string kDebitType{"DEBIT"};
 // The default payment type list.
-const Words kPaymentTypes{"CHEQUE", "CASH", "COMPANY CHEQUE", "CREDIT CARD", "COMPANY ACCOUNT", "DIRECT DEBIT"};
+const Words kPaymentTypes{"CHEQUE",          "CASH",        "COMPANY CHEQUE", "CREDIT CARD",
+                          "COMPANY ACCOUNT", "DIRECT DEBIT"};
 // The default trip type list.
 const Words kTripTypes{"SALES CALL", "SUPPORT", "CONFERENCE", "SEMINAR"};
-const Words kTripPurposes{"quarterly review", "installation visit", "fault call-out", "product demonstration",
-                          "annual conference", "training seminar", "contract signing", "site survey"};
+const Words kTripPurposes{"quarterly review",      "installation visit", "fault call-out",
+                          "product demonstration", "annual conference",  "training seminar",
+                          "contract signing",      "site survey"};
 
 template <typename T> const T& pick(Random& random, const std::vector<T>& items) {
     return items[random.below(items.size())];
@@ -239,7 +278,9 @@ std::string padded(qint64 value, int width) {
     return text;
 }
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
 
 // The ten years the data covers.
 const TDateTime kFirstDay = datetime::encode(2015, 1, 1);
@@ -258,7 +299,9 @@ struct TextTables {
     }
 };
 
-Currency dollars(qint64 whole) { return Currency::fromCents(whole * 100); }
+Currency dollars(qint64 whole) {
+    return Currency::fromCents(whole * 100);
+}
 
 // A seed for each table, so that each table's rows depend only on the seed and its own size.
 quint64 tableSeed(quint64 seed, int table) {
@@ -301,7 +344,8 @@ public:
         }
         insert_ = std::make_unique<SQLite::Statement>(
             db_, utf8(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(table.qsqlName(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))));
+                          .arg(table.qsqlName(), names.join(QStringLiteral(", ")),
+                               marks.join(QStringLiteral(", ")))));
         transaction_ = std::make_unique<SQLite::Transaction>(db_);
     }
 
@@ -333,7 +377,9 @@ private:
     std::unique_ptr<SQLite::Transaction> transaction_;
 };
 
-const TableDef& tableAt(int index) { return schema::tables()[static_cast<size_t>(index)]; }
+const TableDef& tableAt(int index) {
+    return schema::tables()[static_cast<size_t>(index)];
+}
 
 std::vector<ClientRow> writeClients(const QString& folder, qint64 count, quint64 seed) {
     Random random(tableSeed(seed, 0));
@@ -362,15 +408,16 @@ std::vector<ClientRow> writeClients(const QString& folder, qint64 count, quint64
             email.resize(30);
         const std::string area = kAreaCodes[random.below(kAreaCodes.size())];
         const std::string phone = "(" + area + ") " + digits(random, 4) + " " + digits(random, 4);
-        const std::string mobile = random.chance(0.7) ? "04" + digits(random, 2) + " " + digits(random, 3) + " " +
-                                                            digits(random, 3)
-                                                      : std::string();
-        const std::string fax =
-            random.chance(0.3) ? "(" + area + ") " + digits(random, 4) + " " + digits(random, 4) : std::string();
+        const std::string mobile =
+            random.chance(0.7) ? "04" + digits(random, 2) + " " + digits(random, 3) + " " + digits(random, 3)
+                               : std::string();
+        const std::string fax = random.chance(0.3)
+                                    ? "(" + area + ") " + digits(random, 4) + " " + digits(random, 4)
+                                    : std::string();
         client.rate = dollars(random.between(12, 50) * 5);
         const std::string notes = random.chance(0.3) ? pick(random, kClientNotes) : std::string();
-        const std::string address1 =
-            std::to_string(random.between(1, 400)) + " " + pick(random, kStreets) + " " + pick(random, kStreetTypes);
+        const std::string address1 = std::to_string(random.between(1, 400)) + " " + pick(random, kStreets) +
+                                     " " + pick(random, kStreetTypes);
         const std::string address2 = random.chance(0.15) ? (random.chance(0.5) ? "Level " : "Suite ") +
                                                                std::to_string(random.between(1, 30))
                                                          : std::string();
@@ -446,9 +493,8 @@ std::vector<ProjectRow> writeProjects(const QString& folder, qint64 count, quint
             const bool hasEnd = random.chance(0.6);
             const qint64 endDay = std::min<qint64>(startDay + random.between(30, 720), kDays + 39);
             const bool ownRate = random.chance(0.9);
-            const Currency ownValue =
-                Currency::fromRaw(std::max<qint64>(clients[c].rate.raw() + dollars(random.between(-4, 8) * 5).raw(),
-                                                   dollars(40).raw()));
+            const Currency ownValue = Currency::fromRaw(std::max<qint64>(
+                clients[c].rate.raw() + dollars(random.between(-4, 8) * 5).raw(), dollars(40).raw()));
             project.rate = ownRate ? ownValue : clients[c].rate;
             const bool hasCost = random.chance(0.5);
             const Currency cost = Currency::fromRaw(project.rate.raw() * random.between(40, 2000));
@@ -531,15 +577,16 @@ void writeAccounts(const QString& folder, qint64 count, quint64 seed, const std:
     for (qint64 i = 0; i < count; ++i) {
         const std::string key = utf8(GuidKey(random));
         const bool credit = random.chance(0.3);
-        const size_t category = credit ? random.below(kCreditCategories.size()) : random.below(kDebitCategories.size());
+        const size_t category =
+            credit ? random.below(kCreditCategories.size()) : random.below(kDebitCategories.size());
         const ProjectRow& project = projects[random.below(projects.size())];
         const std::string description =
             (credit ? kCreditDescriptions[category] : kDebitDescriptions[category]) + " - " + project.name;
-        const Currency amount =
-            credit ? Currency::fromCents(random.between(100, 20000) * 100) : Currency::fromCents(random.between(500, 250000));
+        const Currency amount = credit ? Currency::fromCents(random.between(100, 20000) * 100)
+                                       : Currency::fromCents(random.between(500, 250000));
         const std::string reference = "REF" + digits(random, 8);
-        const std::string notes = random.chance(0.2) ? std::string("Receipt filed with the monthly statement.")
-                                                     : std::string();
+        const std::string notes =
+            random.chance(0.2) ? std::string("Receipt filed with the monthly statement.") : std::string();
 
         out.text(1, key);
         out.text(2, credit ? kCreditType : kDebitType);
@@ -585,8 +632,8 @@ void writeVehicles(const QString& folder, qint64 count, quint64 seed, const std:
         const ProjectRow& project = projects[random.below(projects.size())];
         const ClientRow& client = clients[project.client];
         const std::string description = "Drive to " + client.name + " for " + pick(random, kTripPurposes);
-        const std::string notes = random.chance(0.2) ? std::string("Tolls and parking claimed separately.")
-                                                     : std::string();
+        const std::string notes =
+            random.chance(0.2) ? std::string("Tolls and parking claimed separately.") : std::string();
 
         out.text(1, key);
         out.text(2, car.plate);
@@ -610,8 +657,10 @@ Summary GenerateData(const Options& options) {
     QElapsedTimer timer;
     timer.start();
     const Sizes& sizes = options.sizes;
-    if (sizes.clients < 1 || sizes.projects < 1 || sizes.timesheets < 0 || sizes.accounts < 0 || sizes.vehicles < 0)
-        throw HoralynError(QStringLiteral("Need at least one client and one project, and no negative count."));
+    if (sizes.clients < 1 || sizes.projects < 1 || sizes.timesheets < 0 || sizes.accounts < 0 ||
+        sizes.vehicles < 0)
+        throw HoralynError(
+            QStringLiteral("Need at least one client and one project, and no negative count."));
     const QString folder = datafiles::withDelimiter(options.folder);
     if (!QDir().mkpath(folder))
         throw HoralynError(QStringLiteral("Cannot create the folder %1.").arg(folder));
@@ -629,7 +678,8 @@ Summary GenerateData(const Options& options) {
 
     const TextTables texts;
     const std::vector<ClientRow> clients = writeClients(folder, sizes.clients, options.seed);
-    const std::vector<ProjectRow> projects = writeProjects(folder, sizes.projects, options.seed, clients, texts);
+    const std::vector<ProjectRow> projects =
+        writeProjects(folder, sizes.projects, options.seed, clients, texts);
     writeTimesheets(folder, sizes.timesheets, options.seed, clients, projects, texts);
     writeAccounts(folder, sizes.accounts, options.seed, clients, projects, texts);
     writeVehicles(folder, sizes.vehicles, options.seed, clients, projects, texts);

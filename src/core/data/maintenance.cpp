@@ -22,9 +22,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,19 +38,31 @@ void show(const MaintenanceStatus& status, const QString& text) {
         status(text);
 }
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+QString native(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
-QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
-QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+QByteArray encoded(const QString& path) {
+    return QFile::encodeName(path);
+}
 
 // A file descriptor closed when it goes out of scope.
 class FileHandle {
 public:
     explicit FileHandle(int fd = -1) : fd_(fd) {}
     ~FileHandle() { close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle(FileHandle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileHandle& operator=(FileHandle&& other) noexcept {
+        if (this != &other) {
+            close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     // Returns the error of close(), 0 when none.
@@ -135,7 +148,8 @@ public:
     }
     // A new, empty file beside the given name ("<name>.XXXXXX.partial"), opened for writing.
     int create(const QString& folder, const QString& fileName, QString& path) {
-        QByteArray pattern = encoded(datafiles::withDelimiter(folder) + fileName + QStringLiteral(".XXXXXX.partial"));
+        QByteArray pattern =
+            encoded(datafiles::withDelimiter(folder) + fileName + QStringLiteral(".XXXXXX.partial"));
         const int fd = ::mkostemps(pattern.data(), 8, O_CLOEXEC);
         if (fd < 0)
             throw HoralynError(systemText(errno));
@@ -143,42 +157,68 @@ public:
         paths_.push_back(path);
         return fd;
     }
-    void keep(const QString& path) { paths_.erase(std::remove(paths_.begin(), paths_.end(), path), paths_.end()); }
+    void keep(const QString& path) {
+        paths_.erase(std::remove(paths_.begin(), paths_.end(), path), paths_.end());
+    }
     void keepAll() { paths_.clear(); }
 
 private:
     std::vector<QString> paths_;
 };
 
-// Copies a file into a new partial file in the folder and flushes it to disk. The copy gets the
-// source's permissions. Returns the partial file's path.
-QString copyToPartial(PartialFiles& partials, const QString& source, const QString& folder, const QString& fileName) {
+// A copy just written: its bytes are on their way to the disk; finish() waits until they are there.
+struct WrittenCopy {
+    QString path;
+    FileHandle file;
+
+    // The handle that wrote the bytes stays open until here, so a write error of the disk is
+    // reported to it.
+    void finish() {
+        if (::fsync(file.get()) != 0)
+            throw HoralynError(systemText(errno));
+        if (const int error = file.close())
+            throw HoralynError(systemText(error));
+    }
+};
+
+// Copies a file into a new partial file in the folder, with the source's permissions, and starts
+// writing it to the disk; whatever is checked meanwhile overlaps with the disk's work.
+WrittenCopy startCopy(PartialFiles& partials, const QString& source, const QString& folder,
+                      const QString& fileName) {
     FileHandle in(::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC));
     if (!in.valid())
         throw HoralynError(systemText(errno));
     struct stat info {};
     if (::fstat(in.get(), &info) != 0)
         throw HoralynError(systemText(errno));
-    QString path;
-    FileHandle out(partials.create(folder, fileName, path));
-    ::fchmod(out.get(), info.st_mode & 0666);
-    copyContents(in.get(), out.get());
+    WrittenCopy copy;
+    copy.file = FileHandle(partials.create(folder, fileName, copy.path));
+    ::fchmod(copy.file.get(), info.st_mode & 0666);
+    copyContents(in.get(), copy.file.get());
     struct stat written {};
-    if (::fstat(out.get(), &written) != 0)
+    if (::fstat(copy.file.get(), &written) != 0)
         throw HoralynError(systemText(errno));
     if (written.st_size != info.st_size)
         throw HoralynError(QStringLiteral("the copy is incomplete"));
-    if (::fsync(out.get()) != 0)
-        throw HoralynError(systemText(errno));
-    if (const int error = out.close())
-        throw HoralynError(systemText(error));
-    return path;
+#ifdef __linux__
+    ::sync_file_range(copy.file.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    return copy;
+}
+
+// Copies a file into a new partial file in the folder and flushes it to disk.
+QString copyToPartial(PartialFiles& partials, const QString& source, const QString& folder,
+                      const QString& fileName) {
+    WrittenCopy copy = startCopy(partials, source, folder, fileName);
+    copy.finish();
+    return copy.path;
 }
 
 // The leftovers of an operation that was cut off (power failure, crash), beside the table files.
 void removeLeftovers(const QString& folder) {
     static const QRegularExpression leftover(
-        QStringLiteral("^(client|project|timesheet|account|vehicle)\\.dat(\\.[A-Za-z0-9]{6}\\.partial|\\.previous)$"),
+        QStringLiteral(
+            "^(client|project|timesheet|account|vehicle)\\.dat(\\.[A-Za-z0-9]{6}\\.partial|\\.previous)$"),
         QRegularExpression::CaseInsensitiveOption);
     const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     for (const QString& entry : entries)
@@ -257,7 +297,8 @@ bool linkOrCopy(const QString& from, const QString& to) {
     // A file system without hard links (FAT, some shares): a flushed copy keeps the old one just as well.
     try {
         PartialFiles scratch;
-        const QString copy = copyToPartial(scratch, from, QFileInfo(to).absolutePath(), QFileInfo(to).fileName());
+        const QString copy =
+            copyToPartial(scratch, from, QFileInfo(to).absolutePath(), QFileInfo(to).fileName());
         if (::rename(encoded(copy).constData(), encoded(to).constData()) != 0)
             return false;
         scratch.keep(copy);
@@ -270,6 +311,18 @@ bool linkOrCopy(const QString& from, const QString& to) {
 // Puts every partial file in place of its target, all or none: each old target stays linked
 // under a second name until all are in place, so a failure part-way puts the old ones back.
 void replaceAll(std::vector<Replacement>& replacements, const QString& folder, const QString& unchanged) {
+    // A journal left beside an old file would be played into the new one when it is next opened:
+    // it is rolled back into the old file first, and dropped if even that fails.
+    for (const Replacement& item : replacements) {
+        const QString journal = item.target + QStringLiteral("-journal");
+        if (!QFileInfo::exists(journal))
+            continue;
+        try {
+            settleJournal(item.target);
+        } catch (const std::exception&) {
+        }
+        QFile::remove(journal);
+    }
     for (Replacement& item : replacements) {
         item.previous = item.target + QStringLiteral(".previous");
         QFile::remove(item.previous);
@@ -281,9 +334,9 @@ void replaceAll(std::vector<Replacement>& replacements, const QString& folder, c
             for (Replacement& done : replacements) {
                 if (!done.replaced)
                     continue;
-                const bool back =
-                    done.kept ? ::rename(encoded(done.previous).constData(), encoded(done.target).constData()) == 0
-                              : ::unlink(encoded(done.target).constData()) == 0;
+                const bool back = done.kept ? ::rename(encoded(done.previous).constData(),
+                                                       encoded(done.target).constData()) == 0
+                                            : ::unlink(encoded(done.target).constData()) == 0;
                 if (!back)
                     notRestored << native(done.target);
             }
@@ -315,13 +368,16 @@ QString checkTableFile(const QString& path, const QString& sqlName) {
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
         // Field length rules are the program's own, not the file's soundness: not checked here.
         db.exec("PRAGMA ignore_check_constraints = ON");
+        // Pages are read straight from the file's mapping instead of being copied into a cache.
+        db.exec("PRAGMA mmap_size = 2147418112");
         SQLite::Statement check(db, "PRAGMA quick_check(5)");
         QStringList problems;
         while (check.executeStep())
             problems << QString::fromUtf8(check.getColumn(0).getText());
         if (problems != QStringList{QStringLiteral("ok")})
             return problems.join(QStringLiteral("; "));
-        SQLite::Statement table(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+        SQLite::Statement table(
+            db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
         table.bind(1, sqlName.toStdString());
         if (!table.executeStep())
             return QStringLiteral("it holds no table %1").arg(sqlName);
@@ -343,23 +399,31 @@ void CopyTables(TdmData& data, const QString& source, const QString& destination
     DetachedTables detached(data.MainDB);
     const QString from = datafiles::withDelimiter(source);
     const QString to = datafiles::withDelimiter(destination);
-    const QString unchanged =
-        restore ? QStringLiteral("No data file was changed.") : QStringLiteral("The backup folder was not changed.");
+    const QString unchanged = restore ? QStringLiteral("No data file was changed.")
+                                      : QStringLiteral("The backup folder was not changed.");
     removeLeftovers(to);
 
     PartialFiles partials;
+    std::vector<WrittenCopy> copies;
     std::vector<Replacement> replacements;
+    auto writeError = [&](const QString& name, const QString& reason) {
+        return HoralynError(
+            restore
+                ? QStringLiteral("Cannot restore %1 into %2: %3. %4").arg(name, native(to), reason, unchanged)
+                : QStringLiteral("Cannot write the backup of %1 to %2: %3. %4")
+                      .arg(name, native(to), reason, unchanged));
+    };
     for (const TableDef& table : schema::tables()) {
         const QString name = table.qfileName();
         show(status, (restore ? QStringLiteral("Restoring ") : QStringLiteral("Backing up ")) + name);
         const QString sourcePath = datafiles::resolve(from, name);
         if (!QFileInfo(sourcePath).isFile())
-            throw HoralynError(restore ? QStringLiteral("Cannot restore: the backup table %1 is missing from %2. %3")
-                                             .arg(name, native(from), unchanged)
-                                       : QStringLiteral("Cannot back up %1: the data file %2 does not exist. %3")
-                                             .arg(name, native(sourcePath), unchanged));
+            throw HoralynError(
+                restore ? QStringLiteral("Cannot restore: the backup table %1 is missing from %2. %3")
+                              .arg(name, native(from), unchanged)
+                        : QStringLiteral("Cannot back up %1: the data file %2 does not exist. %3")
+                              .arg(name, native(sourcePath), unchanged));
         QString problem;
-        QString partial;
         try {
             settleJournal(sourcePath);
         } catch (const std::exception& error) {
@@ -367,23 +431,29 @@ void CopyTables(TdmData& data, const QString& source, const QString& destination
         }
         if (problem.isEmpty()) {
             try {
-                partial = copyToPartial(partials, sourcePath, to, name);
+                copies.push_back(startCopy(partials, sourcePath, to, name));
             } catch (const HoralynError& error) {
-                throw HoralynError(restore ? QStringLiteral("Cannot restore %1 into %2: %3. %4")
-                                                 .arg(name, native(to), error.message(), unchanged)
-                                           : QStringLiteral("Cannot write the backup of %1 to %2: %3. %4")
-                                                 .arg(name, native(to), error.message(), unchanged));
+                throw writeError(name, error.message());
             }
-            problem = maintenance::checkTableFile(partial, table.qsqlName());
+            // What is checked is the copy that will be kept; the disk writes it meanwhile.
+            problem = maintenance::checkTableFile(copies.back().path, table.qsqlName());
         }
         if (!problem.isEmpty())
             throw HoralynError(
                 restore ? QStringLiteral("Cannot restore: the backup table %1 in %2 is damaged (%3). %4")
                               .arg(name, native(from), problem, unchanged)
-                        : QStringLiteral("Cannot back up %1: the data file %2 is damaged (%3). %4 Repair the data "
-                                         "files first.")
+                        : QStringLiteral(
+                              "Cannot back up %1: the data file %2 is damaged (%3). %4 Repair the data "
+                              "files first.")
                               .arg(name, native(sourcePath), problem, unchanged));
-        replacements.push_back({partial, datafiles::resolve(to, name), {}, false, false});
+        replacements.push_back({copies.back().path, datafiles::resolve(to, name), {}, false, false});
+    }
+    for (size_t i = 0; i < copies.size(); ++i) {
+        try {
+            copies[i].finish();
+        } catch (const HoralynError& error) {
+            throw writeError(schema::tables()[i].qfileName(), error.message());
+        }
     }
     replaceAll(replacements, to, unchanged);
     partials.keepAll();
@@ -398,10 +468,10 @@ void CopyDataFiles(TdmData& data, bool restore, const QString& dataFolder, const
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(backupFolder.toStdString()), error);
     if (error || !QFileInfo(backupFolder).isDir())
-        throw HoralynError(QStringLiteral("Cannot create the backup folder %1: %2")
-                               .arg(native(backupFolder),
-                                    error ? QString::fromLocal8Bit(error.message().c_str())
-                                          : systemText(ENOTDIR)));
+        throw HoralynError(
+            QStringLiteral("Cannot create the backup folder %1: %2")
+                .arg(native(backupFolder),
+                     error ? QString::fromLocal8Bit(error.message().c_str()) : systemText(ENOTDIR)));
     if (restore)
         CopyTables(data, backupFolder, dataFolder, true, status);
     else
@@ -420,8 +490,8 @@ void OptimizeTables(TdmData& data, const MaintenanceStatus& status) {
         show(status, QStringLiteral("Optimizing ") + name);
         const QString path = datafiles::resolve(folder, table.qfileName());
         if (!QFileInfo(path).isFile())
-            throw HoralynError(
-                QStringLiteral("Cannot optimize %1: the data file %2 does not exist.").arg(name, native(path)));
+            throw HoralynError(QStringLiteral("Cannot optimize %1: the data file %2 does not exist.")
+                                   .arg(name, native(path)));
         PartialFiles partials;
         QString partial;
         try {
@@ -448,7 +518,8 @@ void OptimizeTables(TdmData& data, const MaintenanceStatus& status) {
             partials.keep(partial);
             syncFolder(folder);
         } catch (const std::exception& error) {
-            throw HoralynError(QStringLiteral("Cannot optimize %1: %2").arg(name, QString::fromUtf8(error.what())));
+            throw HoralynError(
+                QStringLiteral("Cannot optimize %1: %2").arg(name, QString::fromUtf8(error.what())));
         }
     }
     detached.attach();
@@ -549,7 +620,8 @@ private:
     void markFreePages() {
         free_.assign(size_t(pageCount_) + 1, false);
         quint32 trunk = read32(data_ + 32);
-        for (quint32 steps = 0; trunk >= 2 && trunk <= pageCount_ && !free_[trunk] && steps < pageCount_; ++steps) {
+        for (quint32 steps = 0; trunk >= 2 && trunk <= pageCount_ && !free_[trunk] && steps < pageCount_;
+             ++steps) {
             free_[trunk] = true;
             const uchar* page = pageAt(trunk);
             const quint32 leaves = read32(page + 4);
@@ -714,7 +786,8 @@ Health examine(const QString& path, const TableDef& table, QString& detail) {
             detail = problems.join(QStringLiteral("; "));
             return Health::Damaged;
         }
-        SQLite::Statement present(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+        SQLite::Statement present(
+            db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
         present.bind(1, table.sqlName);
         if (!present.executeStep()) {
             detail = QStringLiteral("it holds no table %1").arg(table.qsqlName());
@@ -759,10 +832,10 @@ qint64 recoverRows(const QString& damaged, const QString& rebuilt, const TableDe
     db.exec("PRAGMA synchronous = OFF");
     SQLite::Transaction transaction(db);
     // A row met twice (its key or rowid again) keeps the first copy.
-    SQLite::Statement insert(db, QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
-                                     .arg(table.qsqlName(), names.join(QStringLiteral(", ")),
-                                          marks.join(QStringLiteral(", ")))
-                                     .toStdString());
+    SQLite::Statement insert(
+        db, QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
+                .arg(table.qsqlName(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+                .toStdString());
     qint64 recovered = 0;
     reader.forEachRow(table.fields.size(), [&](qint64 rowid, const std::vector<StoredValue>& values) {
         if (!fitsTable(table, values))
@@ -839,7 +912,8 @@ TableRepair repairTable(const QString& folder, const TableDef& table) {
         const QString rebuilt = workFolder + table.qfileName();
         result.rowsRecovered = recoverRows(path, rebuilt, table);
         syncPath(rebuilt);
-        if (const QString problem = maintenance::checkTableFile(rebuilt, table.qsqlName()); !problem.isEmpty())
+        if (const QString problem = maintenance::checkTableFile(rebuilt, table.qsqlName());
+            !problem.isEmpty())
             throw HoralynError(problem);
 
         // The damaged original stays under a second name; the rename then swaps the rebuilt table
@@ -850,7 +924,8 @@ TableRepair repairTable(const QString& folder, const TableDef& table) {
         // A journal left beside the damaged file belongs to it, never to the rebuilt one.
         const QString journal = path + QStringLiteral("-journal");
         if (QFileInfo::exists(journal) &&
-            ::rename(encoded(journal).constData(), encoded(folder + kept + QStringLiteral("-journal")).constData()) != 0) {
+            ::rename(encoded(journal).constData(),
+                     encoded(folder + kept + QStringLiteral("-journal")).constData()) != 0) {
             QFile::remove(folder + kept);
             throw HoralynError(systemText(errno));
         }

@@ -9,18 +9,20 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-const QString kRestoreQuestion =
-    QStringLiteral("This operation will overwrite your existing data files with an older \r\nversion which can "
-                   "result in some loss of data. Also, the result of \r\nthis operation is irreversible. Do you "
-                   "wish to continue?");
+const QString kRestoreQuestion = QStringLiteral(
+    "This operation will overwrite your existing data files with an older \r\nversion which can "
+    "result in some loss of data. Also, the result of \r\nthis operation is irreversible. Do you "
+    "wish to continue?");
 
-const QString kCloseFilesQuestion =
-    QStringLiteral("The selected operation will close all open data files.\r\nThis means that currently displayed "
-                   "lists will be reset.\r\nDo you wish to proceed?");
+const QString kCloseFilesQuestion = QStringLiteral(
+    "The selected operation will close all open data files.\r\nThis means that currently displayed "
+    "lists will be reset.\r\nDo you wish to proceed?");
 
 namespace {
 
-bool confirmed(const QString& question) { return Prompter::current().ask(question) == Prompter::Answer::Yes; }
+bool confirmed(const QString& question) {
+    return Prompter::current().ask(question) == Prompter::Answer::Yes;
+}
 
 // The busy cursor for the scope, put back also when the operation fails.
 class BusyCursor {
@@ -33,7 +35,8 @@ public:
 
 } // namespace
 
-void BackupOrRestore(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status, bool restore) {
+void BackupOrRestore(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status,
+                     bool restore) {
     if (restore && !confirmed(kRestoreQuestion))
         return;
     try {

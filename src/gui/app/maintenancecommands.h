@@ -15,7 +15,8 @@ extern const QString kCloseFilesQuestion;
 
 // Backup asks nothing (it also runs unasked when the program closes with automatic backup on);
 // restore asks first and does nothing unless the answer is Yes.
-void BackupOrRestore(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status, bool restore);
+void BackupOrRestore(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status,
+                     bool restore);
 
 // Asks first; anything but Yes leaves everything as it is, open lists included.
 void OptimizeActionExecute(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status);

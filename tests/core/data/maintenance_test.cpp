@@ -19,8 +19,9 @@
 
 namespace {
 
-const QStringList kFiles{QStringLiteral("client.dat"), QStringLiteral("project.dat"), QStringLiteral("timesheet.dat"),
-                         QStringLiteral("account.dat"), QStringLiteral("vehicle.dat")};
+const QStringList kFiles{QStringLiteral("client.dat"), QStringLiteral("project.dat"),
+                         QStringLiteral("timesheet.dat"), QStringLiteral("account.dat"),
+                         QStringLiteral("vehicle.dat")};
 
 QStringList statusTexts(const QString& prefix, const QStringList& names) {
     QStringList texts;
@@ -38,7 +39,8 @@ std::map<QString, QByteArray> snapshot(const QString& folder) {
 }
 
 QStringList entries(const QString& folder) {
-    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList names =
+        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     names.sort();
     return names;
 }
@@ -103,7 +105,8 @@ protected:
     void addTimesheets(int count) {
         SQLite::Database& connection = data.MainDB.db();
         SQLite::Transaction transaction(connection);
-        SQLite::Statement insert(connection, "INSERT INTO TIMESHEET (TS_PK, TS_StartDate, TS_Notes) VALUES (?, ?, ?)");
+        SQLite::Statement insert(connection,
+                                 "INSERT INTO TIMESHEET (TS_PK, TS_StartDate, TS_Notes) VALUES (?, ?, ?)");
         for (int i = 0; i < count; ++i) {
             insert.bind(1, NewGuidKey().toStdString());
             insert.bind(2, "2024-01-02");
@@ -118,7 +121,8 @@ protected:
         std::map<QString, QString> names;
         SQLite::Statement query(data.MainDB.db(), "SELECT CL_PK, CL_Name FROM CLIENT");
         while (query.executeStep())
-            names[QString::fromUtf8(query.getColumn(0).getText())] = QString::fromUtf8(query.getColumn(1).getText());
+            names[QString::fromUtf8(query.getColumn(0).getText())] =
+                QString::fromUtf8(query.getColumn(1).getText());
         return names;
     }
 
@@ -133,8 +137,9 @@ protected:
 
     // The data module still reads every table after an operation.
     void expectQueriesWork() {
-        for (const QString& table : {QStringLiteral("Client"), QStringLiteral("Project"), QStringLiteral("Timesheet"),
-                                     QStringLiteral("Account"), QStringLiteral("Vehicle")})
+        for (const QString& table :
+             {QStringLiteral("Client"), QStringLiteral("Project"), QStringLiteral("Timesheet"),
+              QStringLiteral("Account"), QStringLiteral("Vehicle")})
             EXPECT_NO_THROW(rows::count(data, table)) << table.toStdString();
     }
 };
@@ -162,13 +167,15 @@ TEST_F(Maintenance, BackupCreatesTheFolderWithTheFiveTablesAndTheNextBackupRepla
 
 TEST_F(Maintenance, BackupReplacesTablesWhoseNamesDifferInCase) {
     backup();
-    ASSERT_TRUE(QFile::rename(backupFolder + QStringLiteral("client.dat"), backupFolder + QStringLiteral("CLIENT.DAT")));
+    ASSERT_TRUE(QFile::rename(backupFolder + QStringLiteral("client.dat"),
+                              backupFolder + QStringLiteral("CLIENT.DAT")));
     rows::addClient(data, QStringLiteral("New"));
     backup();
     QStringList expected = kFiles;
     expected[0] = QStringLiteral("CLIENT.DAT");
     EXPECT_EQ(entries(backupFolder), sorted(expected));
-    EXPECT_EQ(readFile(backupFolder + QStringLiteral("CLIENT.DAT")), readFile(dataFolder + QStringLiteral("client.dat")));
+    EXPECT_EQ(readFile(backupFolder + QStringLiteral("CLIENT.DAT")),
+              readFile(dataFolder + QStringLiteral("client.dat")));
 }
 
 TEST_F(Maintenance, RestoreReplacesAllFiveTables) {
@@ -177,6 +184,8 @@ TEST_F(Maintenance, RestoreReplacesAllFiveTables) {
     const auto saved = snapshot(backupFolder);
     addSomeRows();
     rows::addClient(data, QStringLiteral("Later"));
+    // A journal left by an old crash belongs to the old file and must not outlive it.
+    writeFile(dataFolder + QStringLiteral("project.dat-journal"), "left over");
     shown.clear();
     restore();
     EXPECT_EQ(shown, statusTexts(QStringLiteral("Restoring "), kFiles));
@@ -212,7 +221,9 @@ TEST_F(Maintenance, RestoreFromAnIncompleteOrDamagedBackupChangesNoDataFile) {
         {"damaged rows", [](const QString& folder) { damageLeafPage(folder + QStringLiteral("client.dat")); },
          "client.dat", "damaged"},
         {"not a database",
-         [](const QString& folder) { writeFile(folder + QStringLiteral("account.dat"), QByteArray(9000, 'x')); },
+         [](const QString& folder) {
+             writeFile(folder + QStringLiteral("account.dat"), QByteArray(9000, 'x'));
+         },
          "account.dat", "damaged"},
         {"free page count wrong",
          [](const QString& folder) {
@@ -288,7 +299,8 @@ TEST_F(Maintenance, BackupThatCannotReplaceOneTablePutsTheOthersBack) {
         ADD_FAILURE() << "backup did not fail";
     } catch (const HoralynError& error) {
         EXPECT_TRUE(error.message().contains(QLatin1String("vehicle.dat"))) << error.what();
-        EXPECT_TRUE(error.message().contains(QLatin1String("The backup folder was not changed"))) << error.what();
+        EXPECT_TRUE(error.message().contains(QLatin1String("The backup folder was not changed")))
+            << error.what();
     }
     for (const QString& name : kFiles.mid(0, 4))
         EXPECT_EQ(readFile(backupFolder + name), previous.at(name)) << name.toStdString();
@@ -377,7 +389,9 @@ TEST_F(Maintenance, RepairRebuildsADamagedTableFromItsReadableRowsAndKeepsTheOri
         EXPECT_EQ(readFile(dataFolder + name), others.at(name)) << name.toStdString();
     EXPECT_EQ(clientNames(), names);
     expectQueriesWork();
-    EXPECT_EQ(maintenance::checkTableFile(dataFolder + QStringLiteral("client.dat"), QStringLiteral("CLIENT")), QString());
+    EXPECT_EQ(
+        maintenance::checkTableFile(dataFolder + QStringLiteral("client.dat"), QStringLiteral("CLIENT")),
+        QString());
 }
 
 TEST_F(Maintenance, RepairLosesOnlyTheRowsOfADamagedLeafPage) {
@@ -400,7 +414,8 @@ TEST_F(Maintenance, RepairLosesOnlyTheRowsOfADamagedLeafPage) {
 TEST_F(Maintenance, RepairReportsAFileThatIsNoDatabaseAndStillRepairsTheOthers) {
     addClients(500);
     data.MainDB.detachTables();
-    writeFile(dataFolder + QStringLiteral("project.dat"), QByteArray("This is a shopping list, not a table.\n").repeated(200));
+    writeFile(dataFolder + QStringLiteral("project.dat"),
+              QByteArray("This is a shopping list, not a table.\n").repeated(200));
     damageFile(dataFolder + QStringLiteral("client.dat"));
     const QByteArray notADatabase = readFile(dataFolder + QStringLiteral("project.dat"));
     ASSERT_ANY_THROW(data.MainDB.attachTables());
@@ -409,7 +424,8 @@ TEST_F(Maintenance, RepairReportsAFileThatIsNoDatabaseAndStillRepairsTheOthers) 
     EXPECT_EQ(report.tables[0].outcome, TableRepair::Outcome::Repaired);
     EXPECT_EQ(report.tables[0].rowsRecovered, 500);
     EXPECT_EQ(report.tables[1].outcome, TableRepair::Outcome::Failed);
-    EXPECT_TRUE(report.tables[1].reason.contains(QLatin1String("not a database"))) << report.tables[1].reason.toStdString();
+    EXPECT_TRUE(report.tables[1].reason.contains(QLatin1String("not a database")))
+        << report.tables[1].reason.toStdString();
     for (size_t i = 2; i < 5; ++i)
         EXPECT_EQ(report.tables[i].outcome, TableRepair::Outcome::Undamaged) << i;
     EXPECT_TRUE(report.text().contains(QLatin1String("project.dat: could not be repaired")));
@@ -442,9 +458,10 @@ TEST_F(Maintenance, OptimizeKeepsEveryRowAndTheTableProperties) {
 
     OptimizeTables(data, status);
 
-    EXPECT_EQ(shown, statusTexts(QStringLiteral("Optimizing "), {QStringLiteral("CLIENT.DAT"), QStringLiteral("PROJECT.DAT"),
-                                                                  QStringLiteral("TIMESHEET.DAT"), QStringLiteral("ACCOUNT.DAT"),
-                                                                  QStringLiteral("VEHICLE.DAT")}));
+    EXPECT_EQ(shown, statusTexts(QStringLiteral("Optimizing "),
+                                 {QStringLiteral("CLIENT.DAT"), QStringLiteral("PROJECT.DAT"),
+                                  QStringLiteral("TIMESHEET.DAT"), QStringLiteral("ACCOUNT.DAT"),
+                                  QStringLiteral("VEHICLE.DAT")}));
     EXPECT_LT(QFileInfo(dataFolder + QStringLiteral("client.dat")).size(), sizeBefore);
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), clients);
     EXPECT_EQ(clientNames(), names);
@@ -467,10 +484,12 @@ TEST_F(Maintenance, OptimizeStopsAtADamagedTable) {
         OptimizeTables(data, status);
         ADD_FAILURE() << "optimize did not fail";
     } catch (const HoralynError& error) {
-        EXPECT_TRUE(error.message().startsWith(QLatin1String("Cannot optimize TIMESHEET.DAT: "))) << error.what();
+        EXPECT_TRUE(error.message().startsWith(QLatin1String("Cannot optimize TIMESHEET.DAT: ")))
+            << error.what();
     }
     EXPECT_EQ(shown.last(), QStringLiteral("Optimizing TIMESHEET.DAT"));
-    EXPECT_EQ(readFile(dataFolder + QStringLiteral("timesheet.dat")), before.at(QStringLiteral("timesheet.dat")));
+    EXPECT_EQ(readFile(dataFolder + QStringLiteral("timesheet.dat")),
+              before.at(QStringLiteral("timesheet.dat")));
     EXPECT_EQ(readFile(dataFolder + QStringLiteral("vehicle.dat")), before.at(QStringLiteral("vehicle.dat")));
     EXPECT_EQ(entries(dataFolder), sorted(kFiles));
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 0);

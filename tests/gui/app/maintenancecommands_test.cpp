@@ -1,6 +1,6 @@
 // The File menu's data file commands: what they ask, and that errors reach the error report.
-#include "gui/app/maintenancecommands.h"
 #include "data/datamodule.h"
+#include "gui/app/maintenancecommands.h"
 #include "settings/globaloptions.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"
@@ -41,7 +41,9 @@ protected:
     QStringList shown;
     MaintenanceStatus status = [this](const QString& text) { shown << text; };
 
-    QString backupFile(const QString& name) const { return datafiles::withDelimiter(options.BackupLocation) + name; }
+    QString backupFile(const QString& name) const {
+        return datafiles::withDelimiter(options.BackupLocation) + name;
+    }
     QString dataFile(const QString& name) const { return db.folder.file(name); }
 };
 
@@ -67,12 +69,14 @@ const Asking kAskingCommands[] = {
 
 TEST(MaintenanceQuestions, AreTheDocumentedTexts) {
     EXPECT_EQ(kRestoreQuestion,
-              QStringLiteral("This operation will overwrite your existing data files with an older \r\nversion which "
-                             "can result in some loss of data. Also, the result of \r\nthis operation is irreversible. "
-                             "Do you wish to continue?"));
-    EXPECT_EQ(kCloseFilesQuestion, QStringLiteral("The selected operation will close all open data files.\r\nThis "
-                                                  "means that currently displayed lists will be reset.\r\nDo you wish "
-                                                  "to proceed?"));
+              QStringLiteral(
+                  "This operation will overwrite your existing data files with an older \r\nversion which "
+                  "can result in some loss of data. Also, the result of \r\nthis operation is irreversible. "
+                  "Do you wish to continue?"));
+    EXPECT_EQ(kCloseFilesQuestion,
+              QStringLiteral("The selected operation will close all open data files.\r\nThis "
+                             "means that currently displayed lists will be reset.\r\nDo you wish "
+                             "to proceed?"));
 }
 
 TEST_F(MaintenanceCommands, AnythingButYesDoesNothingNotEvenCloseTheDatasets) {
@@ -104,7 +108,8 @@ TEST_F(MaintenanceCommands, BackupAsksNothingAndRestoreOnYesBringsTheBackupBack)
     EXPECT_TRUE(prompter.questions.isEmpty());
     EXPECT_EQ(shown.last(), QStringLiteral("Backing up vehicle.dat"));
     EXPECT_GT(dataset.closed, 0);
-    EXPECT_EQ(readFile(backupFile(QStringLiteral("client.dat"))), readFile(dataFile(QStringLiteral("client.dat"))));
+    EXPECT_EQ(readFile(backupFile(QStringLiteral("client.dat"))),
+              readFile(dataFile(QStringLiteral("client.dat"))));
 
     rows::addClient(data, QStringLiteral("Later"));
     prompter.answer(Prompter::Answer::Yes);
@@ -167,5 +172,6 @@ TEST_F(MaintenanceCommands, ErrorsGoToTheErrorReport) {
     prompter.answer(Prompter::Answer::Yes);
     OptimizeActionExecute(data, options, status);
     ASSERT_EQ(prompter.errors.size(), 3);
-    EXPECT_TRUE(prompter.errors[2].startsWith(QLatin1String("Cannot optimize PROJECT.DAT"))) << prompter.errors[2].toStdString();
+    EXPECT_TRUE(prompter.errors[2].startsWith(QLatin1String("Cannot optimize PROJECT.DAT")))
+        << prompter.errors[2].toStdString();
 }
