@@ -59,7 +59,9 @@ QString fileName(int slot) {
     return slot <= 0 ? QStringLiteral("timer.recovery") : QStringLiteral("timer.%1.recovery").arg(slot);
 }
 
-QString filePath(const QString& dataFolder, int slot) { return withDelimiter(dataFolder) + fileName(slot); }
+QString filePath(const QString& dataFolder, int slot) {
+    return withDelimiter(dataFolder) + fileName(slot);
+}
 
 QStringList findFiles(const QString& dataFolder) {
     QDir dir(dataFolder);
@@ -97,10 +99,12 @@ QString write(const QString& path, const TTimerRecoveryState& state) {
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return QStringLiteral("Cannot write \"%1\": %2")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
     file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
     if (!file.commit())
-        return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return QStringLiteral("Cannot write \"%1\": %2")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
     return {};
 }
 
@@ -120,8 +124,9 @@ ReadResult read(const QString& path) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        result.error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                    : QStringLiteral("not a saved timer state");
+        result.error = parseError.error != QJsonParseError::NoError
+                           ? parseError.errorString()
+                           : QStringLiteral("not a saved timer state");
         return result;
     }
     const QJsonObject object = document.object();
@@ -131,8 +136,9 @@ ReadResult read(const QString& path) {
     const bool complete =
         object.value(kVersion).toInt() == kFormatVersion && readText(object, kProjectKey, state.ProjectKey) &&
         !state.ProjectKey.isEmpty() && readText(object, kClientKey, state.ClientKey) &&
-        readText(object, kProjectName, state.ProjectName) && readText(object, kClientName, state.ClientName) &&
-        readTime(object, kStart, state.StartDateTime) && readTime(object, kTotalPause, state.TotalPause) &&
+        readText(object, kProjectName, state.ProjectName) &&
+        readText(object, kClientName, state.ClientName) && readTime(object, kStart, state.StartDateTime) &&
+        readTime(object, kTotalPause, state.TotalPause) &&
         readTime(object, kTotalInterrupt, state.TotalInterrupt) && readText(object, kRate, rateText) &&
         object.value(kBillable).isBool() && readText(object, kNotes, state.Notes) &&
         readTime(object, kLastKnownRunning, state.LastKnownRunning);

@@ -27,7 +27,9 @@ Currency ComputeAmount(TDateTime duration, Currency rate, bool billable) {
     return billable ? AmountForDuration(duration, rate) : Currency();
 }
 
-bool AutoStopDue(bool autoStop, TDateTime cutoff, TDateTime now) { return autoStop && now > cutoff; }
+bool AutoStopDue(bool autoStop, TDateTime cutoff, TDateTime now) {
+    return autoStop && now > cutoff;
+}
 
 bool AutoStopDue(const TGlobalOptions& options) {
     // One clock reading for both sides, so a tick just after midnight is not compared with the

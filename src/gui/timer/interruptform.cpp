@@ -68,7 +68,8 @@ TInterruptProjectForm::TInterruptProjectForm(TdmData& data, TGlobalOptions& opti
     connect(SelectAction, &QAction::triggered, this, &TInterruptProjectForm::SelectActionExecute);
     connect(RefreshTreeAction, &QAction::triggered, this, &TInterruptProjectForm::RefreshTreeActionExecute);
     ProjectTree->setPopupActions({SelectAction, nullptr, ProjectTree->ExpandAll, ProjectTree->ExpandSelection,
-                                  nullptr, ProjectTree->CollapseAll, ProjectTree->CollapseSelection, nullptr});
+                                  nullptr, ProjectTree->CollapseAll, ProjectTree->CollapseSelection,
+                                  nullptr});
     // 5.
     RefreshTreeActionExecute();
     // 6.

@@ -20,7 +20,8 @@ class TInterruptProjectForm : public QDialog {
     Q_OBJECT
 public:
     // recoverySlot: the recovery file of the nested page (one deeper than the interrupted page's).
-    TInterruptProjectForm(TdmData& data, TGlobalOptions& options, int recoverySlot, QWidget* parent = nullptr);
+    TInterruptProjectForm(TdmData& data, TGlobalOptions& options, int recoverySlot,
+                          QWidget* parent = nullptr);
     ~TInterruptProjectForm() override;
 
     // When the interrupt began; whole minutes.

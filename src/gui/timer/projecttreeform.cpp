@@ -19,8 +19,8 @@ TProjectTree::TProjectTree(TdmData& data, QWidget* parent) : QDialog(parent), da
     RefreshTreeAction = ProjectTree->RefreshTreeAction;
     connect(SelectAction, &QAction::triggered, this, &TProjectTree::SelectActionExecute);
     connect(RefreshTreeAction, &QAction::triggered, this, &TProjectTree::RefreshTreeActionExecute);
-    ProjectTree->setPopupActions({SelectAction, nullptr, ProjectTree->ExpandSelection, ProjectTree->ExpandAll, nullptr,
-                                  ProjectTree->CollapseSelection, ProjectTree->CollapseAll, nullptr,
+    ProjectTree->setPopupActions({SelectAction, nullptr, ProjectTree->ExpandSelection, ProjectTree->ExpandAll,
+                                  nullptr, ProjectTree->CollapseSelection, ProjectTree->CollapseAll, nullptr,
                                   RefreshTreeAction});
 
     Button1 = new QPushButton(SelectAction->text(), this);

@@ -57,7 +57,8 @@ TZulDateTimeLabel* dateTimeLabel(QWidget* parent, const char* name, TZulLabelDis
 
 } // namespace
 
-TTimerControl::TTimerControl(const QString& tableName, QWidget* parent, TdmData& data, TGlobalOptions& options)
+TTimerControl::TTimerControl(const QString& tableName, QWidget* parent, TdmData& data,
+                             TGlobalOptions& options)
     : TUserControl(tableName, parent), data_(data), options_(options) {
     setProperty("helpContext", 50);
     buildControls();
@@ -74,9 +75,12 @@ void TTimerControl::buildControls() {
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBar1->setMovable(false);
-    StartAction = makeAction(this, "StartAction", QStringLiteral("&Start"), QStringLiteral("Start the project timer."));
-    StopAction = makeAction(this, "StopAction", QStringLiteral("S&top"), QStringLiteral("Stop the project timer."));
-    PauseAction = makeAction(this, "PauseAction", QStringLiteral("&Pause"), QStringLiteral("Pause the project timer."));
+    StartAction =
+        makeAction(this, "StartAction", QStringLiteral("&Start"), QStringLiteral("Start the project timer."));
+    StopAction =
+        makeAction(this, "StopAction", QStringLiteral("S&top"), QStringLiteral("Stop the project timer."));
+    PauseAction =
+        makeAction(this, "PauseAction", QStringLiteral("&Pause"), QStringLiteral("Pause the project timer."));
     InterruptAction = makeAction(this, "InterruptAction", QStringLiteral("&Interrupt"),
                                  QStringLiteral("Interrupt the project timer."));
     ResetAction = makeAction(this, "ResetAction", QStringLiteral("&Reset"),
@@ -222,9 +226,10 @@ void TTimerControl::HandleAction(QAction* action) {
 }
 
 void TTimerControl::ClearDisplay() {
-    for (TZulLabel* label : {static_cast<TZulLabel*>(StartDateLabel), static_cast<TZulLabel*>(EndDateLabel),
-                             static_cast<TZulLabel*>(TotalDurationLabel), static_cast<TZulLabel*>(TotalPauseLabel),
-                             static_cast<TZulLabel*>(TotalInterruptLabel), TotalAmountLabel})
+    for (TZulLabel* label :
+         {static_cast<TZulLabel*>(StartDateLabel), static_cast<TZulLabel*>(EndDateLabel),
+          static_cast<TZulLabel*>(TotalDurationLabel), static_cast<TZulLabel*>(TotalPauseLabel),
+          static_cast<TZulLabel*>(TotalInterruptLabel), TotalAmountLabel})
         label->Clear();
     Notes->clear();
     Period.Clear();
@@ -276,12 +281,15 @@ void TTimerControl::StartTimer() {
     Period.StartDateTime = TruncToMinute(Now());
     StartDateLabel->SetValue(Period.StartDateTime);
     const qint64 interval = static_cast<qint64>(options_.RefreshRate) * 60000;
-    ProjectTimer->setInterval(static_cast<int>(std::clamp<qint64>(interval, 0, std::numeric_limits<int>::max())));
+    ProjectTimer->setInterval(
+        static_cast<int>(std::clamp<qint64>(interval, 0, std::numeric_limits<int>::max())));
     setProjectTimerEnabled(true);
     periodOpened();
 }
 
-TDateTime TTimerControl::ElapsedWork() const { return ::ElapsedWork(Period); }
+TDateTime TTimerControl::ElapsedWork() const {
+    return ::ElapsedWork(Period);
+}
 
 void TTimerControl::ProjectTimerTimer() {
     if (!running_)

@@ -19,8 +19,8 @@ QString question(const TTimerRecoveryState& state) {
                           "Project: %1\nStarted: %2\nLast known running: %3\nWorked: %4\n\n"
                           "Do you wish to write this work period as a timesheet? "
                           "No discards it.")
-        .arg(project, formats.formatDateTime(state.StartDateTime), formats.formatDateTime(state.LastKnownRunning),
-             formats.formatTime(period.TotalDuration));
+        .arg(project, formats.formatDateTime(state.StartDateTime),
+             formats.formatDateTime(state.LastKnownRunning), formats.formatTime(period.TotalDuration));
 }
 
 void offerOne(TdmData& data, const QString& path) {
@@ -29,8 +29,9 @@ void offerOne(TdmData& data, const QString& path) {
         if (read.error.isEmpty())
             return; // gone meanwhile
         const QString kept = timerrecovery::setAside(path);
-        QString text = QStringLiteral("The saved state of an interrupted project timer (\"%1\") could not be read: %2.")
-                           .arg(QFileInfo(path).fileName(), read.error);
+        QString text =
+            QStringLiteral("The saved state of an interrupted project timer (\"%1\") could not be read: %2.")
+                .arg(QFileInfo(path).fileName(), read.error);
         text += kept.isEmpty() ? QStringLiteral(" It was removed.")
                                : QStringLiteral(" It was set aside as \"%1\".").arg(kept);
         Prompter::current().warn(text);

@@ -83,7 +83,8 @@ TEST(TimerRecovery, SetsADamagedFileAside) {
 TEST(TimerRecovery, FindsTheMainPageFirst) {
     TempFolder folder;
     for (int slot : {2, 0, 1})
-        ASSERT_EQ(timerrecovery::write(timerrecovery::filePath(folder.path(), slot), sampleState()), QString());
+        ASSERT_EQ(timerrecovery::write(timerrecovery::filePath(folder.path(), slot), sampleState()),
+                  QString());
     writeFile(folder.file(QStringLiteral("other.txt")), "x");
     QStringList names;
     for (const QString& path : timerrecovery::findFiles(folder.path()))
@@ -103,7 +104,8 @@ TEST(TimerRecovery, WritesThePeriodEndingAtTheLastKnownMoment) {
     EXPECT_NEAR(row["TS_TotalPause"].toDouble(), minutes(10), 1e-12);
     EXPECT_NEAR(row["TS_TotalInterrupt"].toDouble(), minutes(20), 1e-12);
     EXPECT_EQ(row["TS_Rate"].toLongLong(), 1234567);
-    EXPECT_EQ(row["TS_TotalAmount"].toLongLong(), AmountForDuration(minutes(90), Currency::fromRaw(1234567)).raw());
+    EXPECT_EQ(row["TS_TotalAmount"].toLongLong(),
+              AmountForDuration(minutes(90), Currency::fromRaw(1234567)).raw());
     EXPECT_EQ(row["TS_Notes"].toString(), QStringLiteral("line one\r\nline two"));
     EXPECT_EQ(row["TS_PR"].toString(), sampleState().ProjectKey);
     EXPECT_EQ(row["TS_CL"].toString(), sampleState().ClientKey);

@@ -80,7 +80,7 @@ TEST(WriteTimesheet, KeepsLongAndBackwardsPeriods) {
     };
     const Case cases[] = {
         {encode(2024, 3, 5, 9, 0), encode(2024, 3, 6, 10, 0), 1.0 + hours(1)}, // 25 hours
-        {encode(2024, 3, 5, 9, 0), encode(2024, 3, 5, 8, 30), -minutes(30)},  // the clock went back
+        {encode(2024, 3, 5, 9, 0), encode(2024, 3, 5, 8, 30), -minutes(30)},   // the clock went back
     };
     for (const Case& c : cases) {
         TestDatabase db;

@@ -46,9 +46,9 @@ TEST(DropMilliseconds, KeepsWholeSecondsAndTheSign) {
     const Case cases[] = {
         {day + 40 * kSecond + 600 * kMs, day + 40 * kSecond},
         {minutes(90), minutes(90)},
-        {hours(25), hours(25)},                     // whole days stay in the value
-        {59 * kSecond + 999.6 * kMs, minutes(1)},  // rounded to the millisecond first
-        {-hours(1) - 300 * kMs, -hours(1)},         // a negative duration stays negative
+        {hours(25), hours(25)},                   // whole days stay in the value
+        {59 * kSecond + 999.6 * kMs, minutes(1)}, // rounded to the millisecond first
+        {-hours(1) - 300 * kMs, -hours(1)},       // a negative duration stays negative
         {0, 0},
     };
     for (const Case& c : cases)

@@ -15,7 +15,9 @@ using datetime::hours;
 using datetime::minutes;
 
 TEST_F(TimerPageTest, IsNamedAndLaidOutAsThePage) {
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^HoralynUserControl\\d{14}$")).match(page->objectName()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^HoralynUserControl\\d{14}$"))
+                    .match(page->objectName())
+                    .hasMatch());
     EXPECT_EQ(page->TableName, QStringLiteral("Timesheet"));
     EXPECT_EQ(page->property("helpContext").toInt(), 50);
     QStringList bar;
@@ -119,12 +121,13 @@ TEST_F(TimerPageTest, TakesTheRateFromProjectThenClient) {
     const Case cases[] = {
         {Currency::fromCents(5000), Currency::fromCents(3000), true, 500000},
         {Currency(), Currency::fromCents(3000), true, 300000},
-        {Currency(), Currency(), true, 0}, // both rates empty
+        {Currency(), Currency(), true, 0},  // both rates empty
         {Currency(), Currency(), false, 0}, // the client no longer exists
     };
     for (const Case& c : cases) {
-        const QString client = c.clientExists ? rows::addClient(db.data, QStringLiteral("Client"), c.clientRate)
-                                              : QStringLiteral("{GONE}");
+        const QString client = c.clientExists
+                                   ? rows::addClient(db.data, QStringLiteral("Client"), c.clientRate)
+                                   : QStringLiteral("{GONE}");
         const QString key = rows::addProject(db.data, client, QStringLiteral("P"), {}, 1, c.projectRate);
         // First a project of another client, so stale client values would show.
         page->SetProject(project(roofKey));
@@ -195,8 +198,8 @@ TEST_F(TimerPageTest, TicksRefreshTheDurationAndStopAfterTheCutoff) {
             page->ProjectTimerTimer();
             ++ticks;
             if (page->isRunning()) { // the display follows each tick
-                EXPECT_NEAR(page->TotalDurationLabel->Value, page->Period.EndDateTime - page->Period.StartDateTime,
-                            1e-9);
+                EXPECT_NEAR(page->TotalDurationLabel->Value,
+                            page->Period.EndDateTime - page->Period.StartDateTime, 1e-9);
             }
         }
         EXPECT_EQ(page->Period.EndDateTime, c.expectedEnd);

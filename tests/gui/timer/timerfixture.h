@@ -34,7 +34,8 @@ protected:
         options.AutoStop = false;
         options.CutOffTime = datetime::hours(18);
         clientKey = rows::addClient(db.data, QStringLiteral("Acme"), Currency::fromCents(3000));
-        roofKey = rows::addProject(db.data, clientKey, QStringLiteral("Roof"), {}, 1, Currency::fromCents(5000));
+        roofKey =
+            rows::addProject(db.data, clientKey, QStringLiteral("Roof"), {}, 1, Currency::fromCents(5000));
         gardenKey = rows::addProject(db.data, clientKey, QStringLiteral("Garden"));
         page.reset(CreatePage<TTimerControl>(QStringLiteral("Timesheet"), nullptr, db.data, options));
     }
@@ -49,7 +50,9 @@ protected:
         object->LoadByKey(db.data);
         return object;
     }
-    void at(int hour, int minute, int second = 0) { clock.set(datetime::encode(2024, 3, 5, hour, minute, second)); }
+    void at(int hour, int minute, int second = 0) {
+        clock.set(datetime::encode(2024, 3, 5, hour, minute, second));
+    }
     QString recoveryFile(int slot = 0) const { return timerrecovery::filePath(db.folder.path(), slot); }
 
     // The captions of the enabled actions, without the '&'.

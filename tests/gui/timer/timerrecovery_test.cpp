@@ -14,7 +14,8 @@ TEST_F(TimerPageTest, RecoveryWritesOrDiscardsThePeriodLeftOpen) {
         Prompter::Answer answer;
         int expectedRows;
     };
-    const Case cases[] = {{Prompter::Answer::Yes, 1}, {Prompter::Answer::Closed, 1}, {Prompter::Answer::No, 0}};
+    const Case cases[] = {
+        {Prompter::Answer::Yes, 1}, {Prompter::Answer::Closed, 1}, {Prompter::Answer::No, 0}};
     for (const Case& c : cases) {
         db.data.MainDB.db().exec("DELETE FROM TIMESHEET");
         page.reset(CreatePage<TTimerControl>(QStringLiteral("Timesheet"), nullptr, db.data, options));

@@ -37,14 +37,15 @@ TEST(AmountEdit, AcceptsOnlyDigitsAndTwoDecimals) {
         bool accepted;
         qint64 raw;
     };
-    const Case cases[] = {{"50", true, 500000},   {"12.5", true, 125000}, {".75", true, 7500},
-                          {"", true, 0},          {"-5", false, 0},       {"1,5", false, 0},
-                          {"1.234", false, 0},    {"$5", false, 0},       {"1.2.3", false, 0}};
+    const Case cases[] = {{"50", true, 500000}, {"12.5", true, 125000}, {".75", true, 7500},
+                          {"", true, 0},        {"-5", false, 0},       {"1,5", false, 0},
+                          {"1.234", false, 0},  {"$5", false, 0},       {"1.2.3", false, 0}};
     TAmountEdit edit;
     for (const Case& c : cases) {
         QString text = c.text;
         int position = 0;
-        EXPECT_EQ(edit.validator()->validate(text, position) == QValidator::Acceptable, c.accepted) << c.text.toStdString();
+        EXPECT_EQ(edit.validator()->validate(text, position) == QValidator::Acceptable, c.accepted)
+            << c.text.toStdString();
         const auto parsed = TAmountEdit::parse(c.text);
         EXPECT_EQ(parsed.has_value(), c.accepted);
         if (parsed) {
