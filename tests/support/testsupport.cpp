@@ -6,6 +6,9 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()); }
 
@@ -100,4 +103,76 @@ void damageFile(const QString& path) {
     ASSERT_GT(size, 0);
     file.seek(size / 2 > 4096 ? 4096 : size / 2);
     file.write(QByteArray(static_cast<int>(qMin<qint64>(size / 2, 4096)), '\xA5'));
+}
+
+namespace {
+
+struct CapabilitySets {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+};
+
+constexpr int kBypassCapabilities[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
+
+bool readCapabilities(CapabilitySets& sets) { return syscall(SYS_capget, &sets.header, sets.data) == 0; }
+
+bool writeCapabilities(CapabilitySets& sets) { return syscall(SYS_capset, &sets.header, sets.data) == 0; }
+
+} // namespace
+
+PermissionChecksEnforced::PermissionChecksEnforced() {
+    CapabilitySets sets;
+    if (!readCapabilities(sets))
+        return;
+    bool any = false;
+    for (const int capability : kBypassCapabilities) {
+        const __u32 bit = 1u << (capability % 32);
+        if (sets.data[capability / 32].effective & bit) {
+            sets.data[capability / 32].effective &= ~bit;
+            any = true;
+        }
+    }
+    lowered_ = any && writeCapabilities(sets);
+}
+
+PermissionChecksEnforced::~PermissionChecksEnforced() {
+    if (!lowered_)
+        return;
+    CapabilitySets sets;
+    if (!readCapabilities(sets))
+        return;
+    for (const int capability : kBypassCapabilities) {
+        const __u32 bit = 1u << (capability % 32);
+        if (sets.data[capability / 32].permitted & bit)
+            sets.data[capability / 32].effective |= bit;
+    }
+    writeCapabilities(sets);
+}
+
+bool canCreateFileIn(const QString& folder) {
+    QFile probe(datafiles::withDelimiter(folder) + QStringLiteral(".horalyn-probe"));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+void PrintTo(const FieldValue& value, std::ostream* out) {
+    if (value.isUnassigned())
+        *out << "<unassigned>";
+    else if (value.isNull())
+        *out << "<null>";
+    else if (value.isText())
+        *out << "text \"" << value.asText().toStdString() << '"';
+    else if (value.isInteger())
+        *out << "integer " << value.asInteger();
+    else if (value.isCurrency())
+        *out << "currency raw " << value.asCurrency().raw();
+    else if (value.isDateTime())
+        *out << "date-time " << QString::number(value.asDateTime(), 'g', 17).toStdString();
+    else if (value.isBoolean())
+        *out << "boolean " << (value.asBoolean() ? "true" : "false");
 }

@@ -41,3 +41,26 @@ int count(TdmData& data, const QString& table);
 void damageFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& data);
 QByteArray readFile(const QString& path);
+
+// While alive, the calling thread's file permission checks apply even when the tests run as root:
+// the capabilities that bypass them are lowered from the thread's effective set and restored
+// afterwards. Does nothing for an ordinary user.
+class PermissionChecksEnforced {
+public:
+    PermissionChecksEnforced();
+    ~PermissionChecksEnforced();
+    PermissionChecksEnforced(const PermissionChecksEnforced&) = delete;
+    PermissionChecksEnforced& operator=(const PermissionChecksEnforced&) = delete;
+
+private:
+    bool lowered_ = false;
+};
+
+// Whether a new file can be made in the folder right now (tried and removed again).
+bool canCreateFileIn(const QString& folder);
+
+// Readable failure messages for Qt strings and column values.
+#include "data/fieldvalue.h"
+#include <ostream>
+void PrintTo(const QString& text, std::ostream* out);
+void PrintTo(const FieldValue& value, std::ostream* out);

@@ -30,9 +30,9 @@ public:
 
 protected:
     virtual void DeclareAttributes() {}
-    template <class A> A* AddAttribute(const char* name) {
+    template <class A> A* AddAttribute(const QString& name) {
         auto attribute = std::make_unique<A>();
-        attribute->Name = QString::fromLatin1(name);
+        attribute->Name = name;
         return static_cast<A*>(Attributes.add(std::move(attribute)));
     }
 };

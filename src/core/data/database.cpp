@@ -65,8 +65,14 @@ void TDatabase::attachTables() {
                                                      .toStdString());
             attach.bind(1, path.toStdString());
             attach.exec();
+            try {
+                applyPragmas(table.qschemaName());
+            } catch (...) {
+                // Not usable: leave it detached rather than half set up.
+                db_->exec(QStringLiteral("DETACH DATABASE %1").arg(sql::quotedIdentifier(table.qschemaName())).toStdString());
+                throw;
+            }
             attached_.insert(&table);
-            applyPragmas(table.qschemaName());
         } catch (const std::exception& error) {
             failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()));
         }

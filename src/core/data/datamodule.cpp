@@ -20,7 +20,17 @@ void TdmData::DataModuleCreate(const QString& dataFolder) {
     MainDB.setDatabaseName(QStringLiteral("dbMain"));
     MainDB.connect(dataFolder);
     // Attaching a file creates it empty, so the missing tables are made before the files are attached.
-    CreateMissingTables(MainDB.folder());
+    try {
+        CreateMissingTables(MainDB.folder());
+    } catch (...) {
+        // The tables that exist stay usable, as they would on a connection to the folder; the
+        // creation error is the one reported.
+        try {
+            MainDB.attachTables();
+        } catch (...) {
+        }
+        throw;
+    }
     MainDB.attachTables();
 }
 

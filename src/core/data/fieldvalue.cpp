@@ -6,6 +6,7 @@
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -17,6 +18,17 @@ QString fieldError(const FieldDef& field, const QString& reason) {
     return QStringLiteral("Field '%1': %2").arg(field.qname(), reason);
 }
 
+// The exact decimal text of a count of ten-thousandths: a double cannot carry all 19 digits.
+QString currencyText(Currency value) {
+    const qint64 raw = value.raw();
+    const quint64 magnitude = raw < 0 ? 0 - static_cast<quint64>(raw) : static_cast<quint64>(raw);
+    const quint64 scale = static_cast<quint64>(Currency::kScale);
+    return QStringLiteral("%1%2.%3")
+        .arg(raw < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / scale)
+        .arg(magnitude % scale, 4, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 QString FieldValue::asText() const {
@@ -25,7 +37,7 @@ QString FieldValue::asText() const {
                           [](const Null&) { return QString(); },
                           [](const QString& v) { return v; },
                           [](qint64 v) { return QString::number(v); },
-                          [](const Currency& v) { return QString::number(v.toDouble(), 'f', 4); },
+                          [](const Currency& v) { return currencyText(v); },
                           [](const DateTime& v) { return QString::number(v.value, 'g', 17); },
                           [](bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); },
                       },
@@ -38,7 +50,17 @@ qint64 FieldValue::asInteger() const {
                           [](const Null&) -> qint64 { return 0; },
                           [](const QString& v) -> qint64 { return v.trimmed().toLongLong(); },
                           [](qint64 v) { return v; },
-                          [](const Currency& v) -> qint64 { return std::llround(v.toDouble()); },
+                          [](const Currency& v) -> qint64 {
+                              // Whole units, halves away from zero, without going through a double.
+                              const qint64 scale = Currency::kScale;
+                              qint64 units = v.raw() / scale;
+                              const qint64 rest = v.raw() % scale;
+                              if (rest >= scale / 2)
+                                  ++units;
+                              else if (rest <= -scale / 2)
+                                  --units;
+                              return units;
+                          },
                           [](const DateTime& v) -> qint64 { return static_cast<qint64>(std::trunc(v.value)); },
                           [](bool v) -> qint64 { return v ? 1 : 0; },
                       },
@@ -52,7 +74,12 @@ Currency FieldValue::asCurrency() const {
                           [](const QString& v) {
                               return Currency::fromRaw(std::llround(v.trimmed().toDouble() * Currency::kScale));
                           },
-                          [](qint64 v) { return Currency::fromRaw(v * Currency::kScale); },
+                          [](qint64 v) {
+                              qint64 raw = 0;
+                              if (__builtin_mul_overflow(v, Currency::kScale, &raw))
+                                  raw = v < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+                              return Currency::fromRaw(raw);
+                          },
                           [](const Currency& v) { return v; },
                           [](const DateTime& v) { return Currency::fromRaw(std::llround(v.value * Currency::kScale)); },
                           [](bool v) { return Currency::fromRaw(v ? Currency::kScale : 0); },
@@ -134,11 +161,16 @@ void FieldValue::bindTo(SQLite::Statement& statement, int index, const FieldDef&
         statement.bind(index, value.toStdString());
         return;
     }
-    case FieldType::Integer:
+    case FieldType::Integer: {
         if (isText() || isCurrency() || isDateTime())
             throw HoralynError(fieldError(field, QStringLiteral("an integer field needs a whole number")));
-        statement.bind(index, static_cast<int64_t>(asInteger()));
+        // Integer fields are 32-bit signed.
+        const qint64 value = asInteger();
+        if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+            throw HoralynError(fieldError(field, QStringLiteral("%1 is outside the range of an integer field").arg(value)));
+        statement.bind(index, static_cast<int64_t>(value));
         return;
+    }
     case FieldType::Boolean:
         if (!isBoolean() && !isInteger())
             throw HoralynError(fieldError(field, QStringLiteral("a boolean field needs true or false")));

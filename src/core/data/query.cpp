@@ -6,6 +6,62 @@
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
+#include <sqlite3.h>
+
+namespace {
+
+void bindValue(SQLite::Statement& statement, int index, const FieldValue& value) {
+    if (value.isEmpty())
+        statement.bind(index);
+    else if (value.isText())
+        statement.bind(index, value.asText().toStdString());
+    else if (value.isCurrency())
+        statement.bind(index, static_cast<int64_t>(value.asCurrency().raw()));
+    else if (value.isDateTime())
+        statement.bind(index, value.asDateTime());
+    else
+        statement.bind(index, static_cast<int64_t>(value.asInteger()));
+}
+
+// A column's value bound exactly as it is stored.
+void bindStoredValue(SQLite::Statement& statement, int index, const SQLite::Column& column) {
+    switch (column.getType()) {
+    case SQLITE_INTEGER:
+        statement.bind(index, static_cast<int64_t>(column.getInt64()));
+        return;
+    case SQLITE_FLOAT:
+        statement.bind(index, column.getDouble());
+        return;
+    case SQLITE_TEXT:
+        statement.bind(index, column.getString());
+        return;
+    case SQLITE_BLOB:
+        statement.bind(index, column.getBlob(), column.getBytes());
+        return;
+    default:
+        statement.bind(index);
+    }
+}
+
+// The names of a statement's parameters by index (1-based; index 0 unused), without their ':' prefix;
+// empty for a nameless "?". SQLiteCpp does not give them, so the text is prepared once more here.
+std::vector<QString> parameterNames(sqlite3* db, const std::string& text) {
+    std::vector<QString> names(1);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return names;
+    }
+    const int count = sqlite3_bind_parameter_count(statement);
+    for (int index = 1; index <= count; ++index) {
+        const char* name = sqlite3_bind_parameter_name(statement, index);
+        names.push_back(name ? QString::fromUtf8(name).mid(1) : QString());
+    }
+    sqlite3_finalize(statement);
+    return names;
+}
+
+} // namespace
 
 TQuery::TQuery(TDatabase& database) : database_(database) { database_.registerDataset(this); }
 
@@ -36,17 +92,28 @@ void TQuery::setMasterSource(TQuery* master) {
 
 void TQuery::Open() {
     Close();
-    statement_ = std::make_unique<SQLite::Statement>(database_.db(), sql_.join(QLatin1Char('\n')).toStdString());
+    const std::string text = sql_.join(QLatin1Char('\n')).toStdString();
+    statement_ = std::make_unique<SQLite::Statement>(database_.db(), text);
+    parameterNames_ = parameterNames(database_.handle(), text);
     types_.clear();
     columnsByName_.clear();
+    columnsByExactName_.clear();
     const int count = statement_->getColumnCount();
     for (int i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(statement_->getColumnName(i)).toUpper();
-        if (!columnsByName_.contains(name))
+        const QString exact = QString::fromUtf8(statement_->getColumnName(i));
+        const QString name = exact.toUpper();
+        if (!columnsByName_.contains(name)) {
             columnsByName_.insert(name, i);
+            columnsByExactName_.insert(exact, i);
+        }
         types_.push_back(columnType(i));
     }
-    execute();
+    try {
+        execute();
+    } catch (...) {
+        Close(); // a statement that failed mid-way is not left open
+        throw;
+    }
 }
 
 void TQuery::Close() {
@@ -74,36 +141,32 @@ FieldType TQuery::columnType(int index) const {
     return FieldType::Memo;
 }
 
-namespace {
-
-void bindValue(SQLite::Statement& statement, int index, const FieldValue& value) {
-    if (value.isEmpty())
-        statement.bind(index);
-    else if (value.isText())
-        statement.bind(index, value.asText().toStdString());
-    else if (value.isCurrency())
-        statement.bind(index, static_cast<int64_t>(value.asCurrency().raw()));
-    else if (value.isDateTime())
-        statement.bind(index, value.asDateTime());
-    else
-        statement.bind(index, static_cast<int64_t>(value.asInteger()));
-}
-
-} // namespace
 
 void TQuery::bindAll() {
-    for (auto it = params_.constBegin(); it != params_.constEnd(); ++it)
-        if (const int index = statement_->getIndex((QLatin1Char(':') + it.key()).toUtf8().constData()); index > 0)
-            bindValue(*statement_, index, it.value());
-    // Parameters left unbound take the master's current row, column for column by name.
-    if (!master_ || !master_->Active() || master_->Eof())
-        return;
-    for (int column = 0; column < master_->fieldCount(); ++column) {
-        const QString name = master_->fieldName(column);
-        if (params_.contains(name))
+    // Parameters are matched by name without regard to case, as the engine matches column names.
+    // One that was not bound takes the master's current row: the column of the same name, in the
+    // very form it is stored in (a date stays a date text), so the detail compares like with like.
+    const bool masterRow = master_ && master_->Active() && !master_->Eof();
+    const int count = std::min(statement_->getBindParameterCount(), static_cast<int>(parameterNames_.size()) - 1);
+    for (int index = 1; index <= count; ++index) {
+        const QString& name = parameterNames_[static_cast<size_t>(index)];
+        if (name.isEmpty())
+            continue; // a nameless "?" parameter
+        auto bound = params_.constFind(name);
+        if (bound == params_.constEnd())
+            for (auto it = params_.constBegin(); it != params_.constEnd(); ++it)
+                if (it.key().compare(name, Qt::CaseInsensitive) == 0) {
+                    bound = it;
+                    break;
+                }
+        if (bound != params_.constEnd()) {
+            bindValue(*statement_, index, bound.value());
             continue;
-        if (const int index = statement_->getIndex((QLatin1Char(':') + name).toUtf8().constData()); index > 0)
-            bindValue(*statement_, index, master_->field(column));
+        }
+        if (!masterRow)
+            continue;
+        if (const int column = master_->findField(name); column >= 0)
+            bindStoredValue(*statement_, index, master_->statement_->getColumn(column));
     }
 }
 
@@ -144,7 +207,12 @@ int TQuery::fieldCount() const { return statement_ ? statement_->getColumnCount(
 
 QString TQuery::fieldName(int index) const { return QString::fromUtf8(statement_->getColumnName(index)); }
 
-int TQuery::findField(const QString& name) const { return columnsByName_.value(name.toUpper(), -1); }
+int TQuery::findField(const QString& name) const {
+    // Callers nearly always spell a column as it is stored; only the rest pay for folding case.
+    if (const auto exact = columnsByExactName_.constFind(name); exact != columnsByExactName_.constEnd())
+        return *exact;
+    return columnsByName_.value(name.toUpper(), -1);
+}
 
 FieldValue TQuery::field(int index) const {
     if (!statement_ || eof_)

@@ -66,9 +66,11 @@ private:
     QStringList sql_;
     QHash<QString, FieldValue> params_; // name without ':' -> value in its stored form
     std::unique_ptr<SQLite::Statement> statement_;
+    std::vector<QString> parameterNames_; // by parameter index, see parameterNames()
     bool eof_ = true;
     std::vector<FieldType> types_;
-    QHash<QString, int> columnsByName_; // upper-case name -> first index
+    QHash<QString, int> columnsByName_;      // upper-case name -> first index
+    QHash<QString, int> columnsByExactName_; // name as stored -> that same first index
 
     TQuery* master_ = nullptr;
     std::vector<TQuery*> details_;

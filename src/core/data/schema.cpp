@@ -110,7 +110,10 @@ QString declaredType(const FieldDef& field) {
     case FieldType::String:
         return QStringLiteral("VARCHAR(%1)").arg(field.size);
     case FieldType::Memo:
-        return QStringLiteral("MEMO");
+        // Not "MEMO" alone: SQLite gives a column so declared NUMERIC affinity, which would store a
+        // note such as "1.50" or "007" as a number and read it back as "1.5" or "7". The word TEXT
+        // gives the column text affinity, so every memo is kept as the text it was.
+        return QStringLiteral("MEMO TEXT");
     case FieldType::Integer:
         return QStringLiteral("INTEGER");
     case FieldType::Boolean:
@@ -133,7 +136,7 @@ FieldType typeFromDeclared(const QString& declared, bool* known) {
         *known = true;
     if (upper.startsWith(QLatin1String("VARCHAR")))
         return FieldType::String;
-    if (upper == QLatin1String("MEMO"))
+    if (upper == QLatin1String("MEMO") || upper == QLatin1String("MEMO TEXT"))
         return FieldType::Memo;
     if (upper == QLatin1String("INTEGER"))
         return FieldType::Integer;

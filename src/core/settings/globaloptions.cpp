@@ -26,14 +26,23 @@ QString resolveSubfolder(const QString& parent, const QString& name) {
     return base + name + QLatin1Char('/');
 }
 
-bool folderExists(const QString& path) {
+bool folderExists(const QString& path) { return !resolveFolder(path).isEmpty(); }
+
+QString resolveFolder(const QString& path) {
     if (path.isEmpty())
-        return false;
-    QString clean = QDir::cleanPath(path);
+        return {};
+    const QString clean = QDir::cleanPath(path);
     const QFileInfo info(clean);
     if (info.isDir())
-        return true;
-    return QFileInfo(resolveSubfolder(info.path(), info.fileName())).isDir();
+        return datafiles::withDelimiter(clean);
+    if (info.fileName().isEmpty())
+        return {};
+    // The parent may itself differ in case: resolve it first, up to the root.
+    const QString parent = info.path() == clean ? QString() : resolveFolder(info.path());
+    if (parent.isEmpty())
+        return {};
+    const QString resolved = resolveSubfolder(parent, info.fileName());
+    return QFileInfo(resolved).isDir() ? resolved : QString();
 }
 
 } // namespace folders
@@ -66,9 +75,13 @@ void TGlobalOptions::ReadSettings() {
             QDir().mkpath(ApplicationFolder + name);
 
     const IniFile ini(IniFileName);
-    BackupLocation = datafiles::withDelimiter(
-        ini.readString(kData, QStringLiteral("Backup Location"), ApplicationFolder + QStringLiteral("Backup")));
-    DataLocation = ini.readString(kData, QStringLiteral("Data Location"), ApplicationFolder + QStringLiteral("Data"));
+    // The default folders are the ones that exist, whatever the case of their names.
+    const QString defaultBackup = folders::resolveSubfolder(ApplicationFolder, QStringLiteral("Backup"));
+    const QString defaultData = folders::resolveSubfolder(ApplicationFolder, QStringLiteral("Data"));
+    // An empty folder name names no folder: it reads as the default.
+    const QString backup = ini.readString(kData, QStringLiteral("Backup Location"), QString()).trimmed();
+    BackupLocation = datafiles::withDelimiter(backup.isEmpty() ? defaultBackup : backup);
+    DataLocation = ini.readString(kData, QStringLiteral("Data Location"), defaultData.chopped(1));
     DataLocation = datafiles::withDelimiter(DataFolder());
 
     RefreshRate = ini.readInteger(kTimer, QStringLiteral("Refresh Rate"), RefreshRate);
@@ -95,8 +108,10 @@ void TGlobalOptions::WriteSettings() const {
 }
 
 QString TGlobalOptions::DataFolder() const {
-    if (folders::folderExists(DataLocation))
-        return datafiles::withDelimiter(DataLocation);
+    // The folder as it exists, so that a name differing in case still opens the data.
+    const QString existing = folders::resolveFolder(DataLocation);
+    if (!existing.isEmpty())
+        return existing;
     return folders::resolveSubfolder(ApplicationFolder, QStringLiteral("data"));
 }
 

@@ -57,7 +57,10 @@ namespace folders {
 // An existing subfolder of that name compared without regard to case, else the plain joined path;
 // always with a trailing delimiter.
 QString resolveSubfolder(const QString& parent, const QString& name);
-// Whether a folder of that name exists, the last part compared without regard to case.
+// Whether a folder of that name exists, its parts compared without regard to case.
 bool folderExists(const QString& path);
+// The existing folder of that name, its parts compared without regard to case, with a trailing
+// delimiter; empty when there is none.
+QString resolveFolder(const QString& path);
 
 } // namespace folders

@@ -8,6 +8,7 @@
 // Values are UTF-8 throughout; section and key names are matched with ASCII case folding.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
+#include <cctype>
 #include <string>
 
 class CSimpleIniAWrapper : public CSimpleIniA {
@@ -43,8 +44,15 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
 bool IniFile::parseInteger(const QString& text, int& value) {
     bool ok = false;
     int parsed = 0;
-    if (text.size() > 2 && text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        parsed = static_cast<int>(text.mid(2).toUInt(&ok, 16));
+    if (text.size() > 2 && text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        // Hexadecimal digits only: no sign or blank after the prefix. Up to eight digits, so
+        // 0xFFFFFFFF is -1 as a 32-bit value.
+        const QString digits = text.mid(2);
+        for (const QChar c : digits)
+            if (!isxdigit(c.toLatin1()) || c.unicode() > 0x7F)
+                return false;
+        parsed = static_cast<int>(digits.toUInt(&ok, 16));
+    }
     else
         parsed = text.toInt(&ok, 10);
     if (ok)
@@ -85,9 +93,17 @@ void IniFile::writeDateTime(const QString& section, const QString& key, TDateTim
 }
 
 void IniFile::save() const {
-    std::string text;
-    if (ini_->Save(text) < 0)
+    std::string saved;
+    if (ini_->Save(saved) < 0)
         throw HoralynError(QStringLiteral("Cannot write the settings file %1.").arg(path_));
+    // Text files have CR LF line ends; SimpleIni writes the platform's.
+    std::string text;
+    text.reserve(saved.size() + saved.size() / 16);
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i] == '\n' && (i == 0 || saved[i - 1] != '\r'))
+            text += '\r';
+        text += saved[i];
+    }
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
         !file.commit())

@@ -20,10 +20,43 @@ QString withoutZone(QString format) {
     return format.trimmed();
 }
 
-qint64 roundedCents(Currency value) {
+// Whole cents of an amount, rounded half away from zero, as a sign and a magnitude so that the ends
+// of the 64-bit range neither overflow nor pass through a double.
+struct Cents {
+    bool negative = false;
+    quint64 magnitude = 0;
+};
+
+Cents roundedCents(Currency value) {
     const qint64 raw = value.raw();
-    const qint64 half = raw >= 0 ? 50 : -50;
-    return (raw + half) / 100;
+    const quint64 magnitude = raw < 0 ? 0 - static_cast<quint64>(raw) : static_cast<quint64>(raw);
+    Cents cents;
+    cents.magnitude = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+    cents.negative = raw < 0 && cents.magnitude != 0;
+    return cents;
+}
+
+// The two digits of the cents in the locale's digits.
+QString centsDigits(const QLocale& locale, quint64 cents) {
+    QString digits = locale.toString(static_cast<qulonglong>(cents % 100));
+    if (cents % 100 < 10)
+        digits.prepend(locale.zeroDigit());
+    return digits;
+}
+
+// A time of day read on its own, so that the local time zone (a daylight-saving gap) plays no part.
+std::optional<TDateTime> parseDateAndTime(const QLocale& locale, const QString& text, const QString& dateFormat,
+                                          const QString& timeFormat) {
+    // The date format may itself hold blanks: try every blank as the separator.
+    for (qsizetype blank = text.indexOf(QLatin1Char(' ')); blank >= 0; blank = text.indexOf(QLatin1Char(' '), blank + 1)) {
+        const QDate date = locale.toDate(text.left(blank).trimmed(), dateFormat);
+        if (!date.isValid())
+            continue;
+        const QTime time = locale.toTime(text.mid(blank + 1).trimmed(), timeFormat);
+        if (time.isValid())
+            return datetime::fromDateTime(date, time);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -62,27 +95,34 @@ QString UserFormats::formatDateTime(TDateTime value) const {
 }
 
 QString UserFormats::formatCurrency(Currency value) const {
-    const qint64 cents = roundedCents(value);
-    return locale.toCurrencyString(static_cast<double>(cents) / 100.0, currencySymbol, 2);
+    const Cents cents = roundedCents(value);
+    // The locale's placement of sign and symbol, taken from a one, with the exact digits put in.
+    const QString one = locale.toString(1);
+    QString pattern = locale.toCurrencyString(cents.negative ? -1.0 : 1.0, currencySymbol, 0);
+    const qsizetype at = pattern.lastIndexOf(one);
+    const QString number = locale.toString(static_cast<qulonglong>(cents.magnitude / 100)) + locale.decimalPoint() +
+                           centsDigits(locale, cents.magnitude);
+    if (at < 0) // not expected; fall back to the locale's own rendering
+        return locale.toCurrencyString(static_cast<double>(cents.magnitude) / (cents.negative ? -100.0 : 100.0),
+                                       currencySymbol, 2);
+    return pattern.replace(at, one.size(), number);
 }
 
 QString UserFormats::formatAmount(Currency value) const {
-    const qint64 cents = roundedCents(value);
-    const qint64 magnitude = cents < 0 ? -cents : cents;
+    const Cents cents = roundedCents(value);
     return QStringLiteral("%1%2%3%4")
-        .arg(cents < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
+        .arg(cents.negative ? QStringLiteral("-") : QString())
+        .arg(cents.magnitude / 100)
         .arg(locale.decimalPoint())
-        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+        .arg(cents.magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
 std::optional<TDateTime> UserFormats::parseDateTime(const QString& raw) const {
     const QString text = raw.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    const QDateTime both = locale.toDateTime(text, shortDate + QLatin1Char(' ') + longTime);
-    if (both.isValid())
-        return datetime::fromQDateTime(both);
+    if (const auto both = parseDateAndTime(locale, text, shortDate, longTime))
+        return both;
     const QDate date = locale.toDate(text, shortDate);
     if (date.isValid())
         return datetime::fromDate(date);
