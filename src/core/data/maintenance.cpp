@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Exception.h>
@@ -737,6 +738,12 @@ private:
     std::vector<bool> free_;
 };
 
+bool isUtf8(const std::string& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return !decoder.hasError();
+}
+
 // Whether a row read from the pages fits the table: every value of the kind its field stores,
 // and a key. Rows of the file's other tables and leftovers of damaged pages do not fit.
 bool fitsTable(const TableDef& table, const std::vector<StoredValue>& values) {
@@ -744,6 +751,9 @@ bool fitsTable(const TableDef& table, const std::vector<StoredValue>& values) {
     for (size_t i = 0; i < table.fields.size(); ++i) {
         const FieldDef& field = table.fields[i];
         const StoredValue& value = values[i];
+        // The program only ever stores valid UTF-8: text that is not was overwritten in place.
+        if (value.kind == Kind::Text && !isUtf8(value.bytes))
+            return false;
         if (field.name == std::string_view(table.keyField)) {
             if (value.kind != Kind::Text || value.bytes.empty())
                 return false;
@@ -815,8 +825,12 @@ qint64 recoverRows(const QString& damaged, const QString& rebuilt, const TableDe
     if (!file.open(QIODevice::ReadOnly))
         throw HoralynError(file.errorString());
     const qint64 size = file.size();
-    const uchar* bytes = size > 0 ? file.map(0, size) : nullptr;
-    if (size > 0 && !bytes)
+    // An empty file is an empty database to the engine: there is nothing to recover, and the
+    // rebuilt table stays empty.
+    if (size == 0)
+        return 0;
+    const uchar* bytes = file.map(0, size);
+    if (!bytes)
         throw HoralynError(file.errorString());
     PageReader reader(bytes, size);
     if (const QString problem = reader.open(); !problem.isEmpty())

@@ -15,6 +15,7 @@
 #include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 #include <sys/stat.h>
 
 namespace {
@@ -411,12 +412,49 @@ TEST_F(Maintenance, RepairLosesOnlyTheRowsOfADamagedLeafPage) {
         EXPECT_EQ(names.at(key), name);
 }
 
+TEST_F(Maintenance, RepairSurvivesRandomDamage) {
+    const auto names = addClients(1500);
+    const QString path = dataFolder + QStringLiteral("client.dat");
+    data.MainDB.detachTables();
+    const QByteArray clean = readFile(path);
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        QByteArray bytes = clean;
+        for (int hit = 0; hit < 3; ++hit) {
+            const qsizetype at =
+                4096 + static_cast<qsizetype>(random() % static_cast<unsigned>(bytes.size() - 8192));
+            const qsizetype length = 200 + static_cast<qsizetype>(random() % 1800);
+            for (qsizetype i = at; i < at + length && i < bytes.size(); ++i)
+                bytes[i] = static_cast<char>(random());
+        }
+        data.MainDB.detachTables();
+        writeFile(path, bytes);
+        try {
+            data.MainDB.attachTables();
+        } catch (const HoralynError&) {
+        }
+        const RepairReport report = RepairTables(data, status);
+        EXPECT_NE(report.tables[0].outcome, TableRepair::Outcome::Failed) << report.text().toStdString();
+        EXPECT_EQ(maintenance::checkTableFile(path, QStringLiteral("CLIENT")), QString());
+        // Bytes overwritten inside a row can leave a row that still reads; no check can tell.
+        // Most rows must come back as they were.
+        int intact = 0;
+        const auto recovered = clientNames();
+        for (const auto& [key, name] : recovered)
+            intact += names.contains(key) && names.at(key) == name ? 1 : 0;
+        EXPECT_LE(recovered.size(), names.size());
+        EXPECT_GT(intact, 1200);
+    }
+}
+
 TEST_F(Maintenance, RepairReportsAFileThatIsNoDatabaseAndStillRepairsTheOthers) {
     addClients(500);
     data.MainDB.detachTables();
     writeFile(dataFolder + QStringLiteral("project.dat"),
               QByteArray("This is a shopping list, not a table.\n").repeated(200));
     damageFile(dataFolder + QStringLiteral("client.dat"));
+    writeFile(dataFolder + QStringLiteral("account.dat"), {}); // emptied: no table in it at all
     const QByteArray notADatabase = readFile(dataFolder + QStringLiteral("project.dat"));
     ASSERT_ANY_THROW(data.MainDB.attachTables());
 
@@ -426,14 +464,17 @@ TEST_F(Maintenance, RepairReportsAFileThatIsNoDatabaseAndStillRepairsTheOthers) 
     EXPECT_EQ(report.tables[1].outcome, TableRepair::Outcome::Failed);
     EXPECT_TRUE(report.tables[1].reason.contains(QLatin1String("not a database")))
         << report.tables[1].reason.toStdString();
-    for (size_t i = 2; i < 5; ++i)
-        EXPECT_EQ(report.tables[i].outcome, TableRepair::Outcome::Undamaged) << i;
+    EXPECT_EQ(report.tables[2].outcome, TableRepair::Outcome::Undamaged);
+    EXPECT_EQ(report.tables[3].outcome, TableRepair::Outcome::Repaired);
+    EXPECT_EQ(report.tables[3].rowsRecovered, 0);
+    EXPECT_EQ(report.tables[4].outcome, TableRepair::Outcome::Undamaged);
     EXPECT_TRUE(report.text().contains(QLatin1String("project.dat: could not be repaired")));
     EXPECT_FALSE(report.attachError.isEmpty());
     EXPECT_EQ(readFile(dataFolder + QStringLiteral("project.dat")), notADatabase);
     EXPECT_EQ(shown.last(), QStringLiteral(" "));
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 500);
     EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), 0);
+    EXPECT_EQ(rows::count(data, QStringLiteral("Account")), 0);
 }
 
 TEST_F(Maintenance, RepairOfSoundTablesChangesNothing) {
