@@ -2,21 +2,41 @@
 
 #include "datamodule.h"
 #include "query.h"
+#include "types/error.h"
 
 TBusinessObject::TBusinessObject(const QString& tableName) : TableName(tableName) {}
 
 void TBusinessObject::LoadByKey(TdmData& data) { data.LoadRecordByKey(TableName, KeyField, KeyValue, Attributes); }
 
-void TBusinessObject::LoadFromDataSet(const TQuery& query) {
+void TBusinessObject::LoadFromDataSet(const TQuery& query) { LoadFromDataSet(query, ColumnsIn(query)); }
+
+TBusinessObject::ColumnMap TBusinessObject::ColumnsIn(const TQuery& query) const {
+    ColumnMap columns;
+    columns.reserve(static_cast<size_t>(Attributes.count()) + 1);
+    const auto column = [&query](const QString& name) {
+        const int index = query.findField(name);
+        if (index < 0)
+            throw HoralynError(QStringLiteral("Field '%1' not found.").arg(name));
+        return index;
+    };
     for (const auto& attribute : Attributes)
-        attribute->Value = query.fieldByName(attribute->Name);
-    if (!KeyField.isEmpty())
-        KeyValue = query.fieldByName(KeyField).asText();
+        columns.push_back(column(attribute->Name));
+    columns.push_back(KeyField.isEmpty() ? -1 : column(KeyField));
+    return columns;
+}
+
+void TBusinessObject::LoadFromDataSet(const TQuery& query, const ColumnMap& columns) {
+    int index = 0;
+    for (const auto& attribute : Attributes)
+        attribute->Value = query.field(columns[static_cast<size_t>(index++)]);
+    if (columns.back() >= 0)
+        KeyValue = query.field(columns.back()).asText();
 }
 
 TClient::TClient() : TBusinessObject(QStringLiteral("Client")) { DeclareAttributes(); }
 
 void TClient::DeclareAttributes() {
+    Attributes.reserve(15);
     KeyField = QStringLiteral("CL_PK");
     CL_PK = AddAttribute<TStringAttribute>(QStringLiteral("CL_PK"));
     CL_Name = AddAttribute<TStringAttribute>(QStringLiteral("CL_Name"));
@@ -38,6 +58,7 @@ void TClient::DeclareAttributes() {
 TProject::TProject() : TBusinessObject(QStringLiteral("Project")) { DeclareAttributes(); }
 
 void TProject::DeclareAttributes() {
+    Attributes.reserve(14);
     KeyField = QStringLiteral("PR_PK");
     PR_PK = AddAttribute<TStringAttribute>(QStringLiteral("PR_PK"));
     PR_Code = AddAttribute<TStringAttribute>(QStringLiteral("PR_Code"));
@@ -58,6 +79,7 @@ void TProject::DeclareAttributes() {
 TTimesheet::TTimesheet() : TBusinessObject(QStringLiteral("Timesheet")) { DeclareAttributes(); }
 
 void TTimesheet::DeclareAttributes() {
+    Attributes.reserve(15);
     TS_PK = AddAttribute<TStringAttribute>(QStringLiteral("TS_PK"));
     TS_StartDate = AddAttribute<TDateTimeAttribute>(QStringLiteral("TS_StartDate"));
     TS_StartTime = AddAttribute<TDateTimeAttribute>(QStringLiteral("TS_StartTime"));

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 class TdmData;
 class TQuery;
@@ -28,12 +29,18 @@ public:
     // A column missing from the row is an error that stops the load.
     void LoadFromDataSet(const TQuery& query);
 
+    // The query's column of each attribute, then of the key field: found once, so that filling many
+    // objects of one class from the same query does not look names up row after row.
+    using ColumnMap = std::vector<int>;
+    ColumnMap ColumnsIn(const TQuery& query) const;
+    void LoadFromDataSet(const TQuery& query, const ColumnMap& columns);
+
 protected:
     virtual void DeclareAttributes() {}
     template <class A> A* AddAttribute(const QString& name) {
-        auto attribute = std::make_unique<A>();
+        A* attribute = Attributes.emplace<A>();
         attribute->Name = name;
-        return static_cast<A*>(Attributes.add(std::move(attribute)));
+        return attribute;
     }
 };
 

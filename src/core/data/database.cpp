@@ -41,7 +41,9 @@ TDatabase::~TDatabase() { disconnect(); }
 void TDatabase::connect(const QString& folder) {
     disconnect();
     folder_ = datafiles::withDelimiter(folder);
-    db_ = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    // Only the GUI thread uses the connection, so the engine need not lock around every call.
+    db_ = std::make_unique<SQLite::Database>(":memory:",
+                                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
 }
 
 void TDatabase::applyPragmas(const QString& schemaName) {

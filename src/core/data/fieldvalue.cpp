@@ -122,7 +122,7 @@ FieldValue FieldValue::fromColumn(const SQLite::Column& column, FieldType type) 
     switch (type) {
     case FieldType::String:
     case FieldType::Memo:
-        return text(QString::fromUtf8(column.getText()));
+        return text(QString::fromUtf8(column.getText(), column.getBytes()));
     case FieldType::Integer:
         return integer(column.getInt64());
     case FieldType::Boolean:
@@ -133,13 +133,13 @@ FieldValue FieldValue::fromColumn(const SQLite::Column& column, FieldType type) 
         return dateTime(column.getDouble());
     case FieldType::Date: {
         TDateTime value = 0;
-        if (column.isText() && sql::parseDateText(QString::fromUtf8(column.getText()), value))
+        if (column.isText() && sql::parseDateText(QString::fromUtf8(column.getText(), column.getBytes()), value))
             return dateTime(value);
         return dateTime(column.getDouble());
     }
     case FieldType::Time: {
         TDateTime value = 0;
-        if (column.isText() && sql::parseTimeText(QString::fromUtf8(column.getText()), value))
+        if (column.isText() && sql::parseTimeText(QString::fromUtf8(column.getText(), column.getBytes()), value))
             return dateTime(value);
         return dateTime(column.getDouble());
     }

@@ -33,6 +33,8 @@ public:
     ProjectTreeNode* findByKey(const QString& key) const;
     int nodeCount() const { return static_cast<int>(byKey_.size()); }
 
+    // Room for that many nodes, so a large rebuild does not grow the key index step by step.
+    void reserve(int nodes);
     ProjectTreeNode* addRoot(const QString& caption, TBusinessObjectPtr object);
     ProjectTreeNode* addChild(ProjectTreeNode& parent, const QString& caption, TBusinessObjectPtr object);
 

@@ -1,4 +1,5 @@
 #include "data/projecttree.h"
+#include "data/query.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -107,4 +108,27 @@ TEST(ProjectTree, ObjectsOutliveARebuild) {
     EXPECT_EQ(held->PR_Name->Value.asText(), QStringLiteral("Website"));
     EXPECT_NE(tree->findByKey(project)->project(), held); // a rebuild makes fresh objects
     EXPECT_TRUE(unheld.expired());                        // and frees those nobody holds
+}
+
+TEST(ProjectTree, ClientNamesSortAsTheEngineSortsText) {
+    TestDatabase db;
+    // Upper case before lower case before accented letters; a character beyond the basic plane
+    // after every character of it, as UTF-8 bytes order them.
+    for (const QString& name : {QStringLiteral("émile"), QString::fromUtf8("\xF0\x9F\x98\x80 Smile"),
+                                QStringLiteral("apple"), QStringLiteral("Zeta"), QString::fromUtf8("\xEF\xBF\xBD Mark"),
+                                QStringLiteral("Ärzte")})
+        rows::addClient(db.data, name);
+    TQuery query(db.data.MainDB);
+    query.SQL() << QStringLiteral("SELECT CL_Name FROM CLIENT ORDER BY CL_NAME");
+    query.Open();
+    QStringList expected;
+    for (; !query.Eof(); query.Next())
+        expected << query.field(0).asText();
+
+    const auto tree = BuildProjectTreeData(db.data);
+    QStringList roots;
+    for (const auto& root : tree->roots)
+        roots << root->caption;
+    EXPECT_EQ(roots, expected);
+    EXPECT_EQ(roots.first(), QStringLiteral("Zeta"));
 }
