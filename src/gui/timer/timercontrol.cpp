@@ -20,6 +20,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -38,6 +39,9 @@ QAction* makeAction(QObject* owner, const char* name, const QString& caption, co
     action->setObjectName(QLatin1String(name));
     action->setStatusTip(hint);
     action->setToolTip(hint);
+    // Tool bar buttons do not answer their caption's Alt key on their own; the window passes it on.
+    action->setShortcut(QKeySequence::mnemonic(caption));
+    action->setShortcutContext(Qt::WindowShortcut);
     return action;
 }
 
@@ -93,6 +97,7 @@ void TTimerControl::buildControls() {
     ToolBar1->addAction(InterruptAction);
     ToolBar1->addSeparator();
     ToolBar1->addAction(ResetAction);
+    addActions(ActionList1);
 
     ProjectTimer = new QTimer(this);
     ProjectTimer->setObjectName(QStringLiteral("ProjectTimer"));
@@ -116,6 +121,9 @@ void TTimerControl::buildControls() {
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     ProjectNameLabel = valueLabel<TZulLabel>(GroupBox3, "ProjectNameLabel");
     ClientNameLabel = valueLabel<TZulLabel>(GroupBox3, "ClientNameLabel");
+    // Long names wrap rather than being cut off at the group's edge.
+    ProjectNameLabel->setWordWrap(true);
+    ClientNameLabel->setWordWrap(true);
     HourlyRate = new TAmountEdit(GroupBox3);
     HourlyRate->setObjectName(QStringLiteral("HourlyRate"));
     HourlyRate->setMaximumWidth(120);
