@@ -113,17 +113,10 @@ void TdmData::AppendRecord(const QString& tableName, const TAttributeList& attri
     const TableDef* table = schema::findTable(tableName);
     if (!table)
         throw HoralynError(QStringLiteral("Table '%1' does not exist.").arg(tableName));
-    QStringList names, placeholders;
-    for (const FieldDef& field : table->fields) {
-        names << sql::quotedIdentifier(field.qname());
-        placeholders << QStringLiteral("?");
-    }
     SQLite::Database& db = MainDB.db();
     // A value that cannot be stored abandons the whole row: no partly filled record is left behind.
     SQLite::Transaction transaction(db);
-    SQLite::Statement insert(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(table->qsqlName(), names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")))
-                                     .toStdString());
+    SQLite::Statement insert(db, schema::insertSql(*table).toStdString());
     int index = 1;
     for (const FieldDef& field : table->fields) {
         const TAttribute* attribute = FindAttribute(attributes, field.qname());

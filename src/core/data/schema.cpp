@@ -171,4 +171,22 @@ QString createTableSql(const TableDef& table, const QString& schemaName) {
         .arg(sql::quotedIdentifier(schemaName), table.qsqlName(), columns.join(QStringLiteral(",\n  ")));
 }
 
+QString insertSql(const TableDef& table) {
+    QStringList names, placeholders;
+    for (const FieldDef& field : table.fields) {
+        names << sql::quotedIdentifier(field.qname());
+        placeholders << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table.qsqlName(), names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
+}
+
+QString updateSql(const TableDef& table) {
+    QStringList assignments;
+    for (const FieldDef& field : table.fields)
+        assignments << sql::quotedIdentifier(field.qname()) + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+        .arg(table.qsqlName(), assignments.join(QStringLiteral(", ")), sql::quotedIdentifier(table.qkeyField()));
+}
+
 } // namespace schema

@@ -58,6 +58,11 @@ FieldType typeFromDeclared(const QString& declared, bool* known = nullptr);
 // The CREATE TABLE statement of a table, its name qualified by the given schema.
 QString createTableSql(const TableDef& table, const QString& schemaName = QStringLiteral("main"));
 
+// "INSERT INTO <table> (<every field>) VALUES (?, ...)", the fields bound in table order.
+QString insertSql(const TableDef& table);
+// "UPDATE <table> SET <every field> = ?, ... WHERE <key> = ?", the fields then the old key bound.
+QString updateSql(const TableDef& table);
+
 // Marks a file as ours (PRAGMA application_id).
 constexpr int kApplicationId = 0x48524C4E; // "HRLN"
 

@@ -111,18 +111,7 @@ void TWorkTable::Post() {
     if (state_ != State::Insert && state_ != State::Edit)
         throw HoralynError(QStringLiteral("The table is not in edit or insert mode."));
     SQLite::Database& db = database_.db();
-    QStringList names, placeholders, assignments;
-    for (const FieldDef& field : table_->fields) {
-        const QString name = sql::quotedIdentifier(field.qname());
-        names << name;
-        placeholders << QStringLiteral("?");
-        assignments << name + QStringLiteral(" = ?");
-    }
-    QString text;
-    if (state_ == State::Insert)
-        text = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table_->qsqlName(), names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
-    else
-        text = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table_->qsqlName(), assignments.join(QStringLiteral(", ")), sql::quotedIdentifier(table_->qkeyField()));
+    const QString text = state_ == State::Insert ? schema::insertSql(*table_) : schema::updateSql(*table_);
 
     SQLite::Transaction transaction(db);
     SQLite::Statement statement(db, text.toStdString());

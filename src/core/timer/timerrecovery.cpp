@@ -1,6 +1,7 @@
 #include "timerrecovery.h"
 
 #include "data/businessobject.h"
+#include "data/database.h"
 #include "timesheetrow.h"
 
 #include <QDir>
@@ -33,10 +34,6 @@ const QString kBillable = QStringLiteral("billable");
 const QString kNotes = QStringLiteral("notes");
 const QString kLastKnownRunning = QStringLiteral("lastKnownRunning");
 
-QString withDelimiter(const QString& folder) {
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 bool readText(const QJsonObject& object, const QString& key, QString& out) {
     const QJsonValue value = object.value(key);
     if (!value.isString())
@@ -60,7 +57,7 @@ QString fileName(int slot) {
 }
 
 QString filePath(const QString& dataFolder, int slot) {
-    return withDelimiter(dataFolder) + fileName(slot);
+    return datafiles::withDelimiter(dataFolder) + fileName(slot);
 }
 
 QStringList findFiles(const QString& dataFolder) {

@@ -2,6 +2,7 @@
 
 #include "data/datamodule.h"
 #include "gui/app/maintenancecommands.h"
+#include "gui/common/actions.h"
 #include "gui/common/captionpanel.h"
 #include "gui/common/formposition.h"
 #include "gui/common/prompter.h"
@@ -82,36 +83,28 @@ void TMainForm::setUpWindow() {
     statusBar()->addWidget(statusPanel1_, 1);
 }
 
-QAction* TMainForm::makeAction(const char* name, const QString& caption, const QString& hint) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QLatin1String(name));
-    action->setStatusTip(hint);
-    action->setToolTip(hint.isEmpty() ? QString(caption).remove(QLatin1Char('&')) : hint);
-    return action;
-}
-
 void TMainForm::setUpMenus() {
-    CloseExit = makeAction("CloseExit", QStringLiteral("E&xit"), QStringLiteral("Exit Horalyn."));
+    CloseExit = MakeAction(this, "CloseExit", QStringLiteral("E&xit"), QStringLiteral("Exit Horalyn."));
     CloseExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(CloseExit, &QAction::triggered, this, &QWidget::close);
 
     const auto status = [this](const QString& text) { ShowMaintenanceStatus(text); };
-    BackupAction = makeAction("BackupAction", QStringLiteral("Backup"), QStringLiteral("Backup the data files."));
+    BackupAction = MakeAction(this, "BackupAction", QStringLiteral("Backup"), QStringLiteral("Backup the data files."));
     connect(BackupAction, &QAction::triggered, this, [this, status] {
         if (options_)
             BackupOrRestore(data_, *options_, status, false);
     });
-    RestoreAction = makeAction("RestoreAction", QStringLiteral("Restore"), QStringLiteral("Restore the data files."));
+    RestoreAction = MakeAction(this, "RestoreAction", QStringLiteral("Restore"), QStringLiteral("Restore the data files."));
     connect(RestoreAction, &QAction::triggered, this, [this, status] {
         if (options_)
             BackupOrRestore(data_, *options_, status, true);
     });
-    OptimizeAction = makeAction("OptimizeAction", QStringLiteral("Optimize"), QStringLiteral("Optimize the data files."));
+    OptimizeAction = MakeAction(this, "OptimizeAction", QStringLiteral("Optimize"), QStringLiteral("Optimize the data files."));
     connect(OptimizeAction, &QAction::triggered, this, [this, status] {
         if (options_)
             OptimizeActionExecute(data_, *options_, status);
     });
-    RepairAction = makeAction("RepairAction", QStringLiteral("Repair"), QStringLiteral("Repair damaged data files."));
+    RepairAction = MakeAction(this, "RepairAction", QStringLiteral("Repair"), QStringLiteral("Repair damaged data files."));
     connect(RepairAction, &QAction::triggered, this, [this, status] {
         if (options_)
             RepairActionExecute(data_, *options_, status);

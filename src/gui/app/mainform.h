@@ -65,7 +65,6 @@ private:
     void setUpWindow();
     void setUpProjectTree();
     void setUpMenus();
-    QAction* makeAction(const char* name, const QString& caption, const QString& hint);
     QWidget* createPage(const QString& caption);
     void FormClose();
 

@@ -2,6 +2,7 @@
 
 #include "amountedit.h"
 #include "data/datamodule.h"
+#include "gui/common/actions.h"
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
 #include "gui/common/zullabel.h"
@@ -35,10 +36,7 @@ namespace {
 constexpr int kNotesSaveDelayMs = 2000;
 
 QAction* makeAction(QObject* owner, const char* name, const QString& caption, const QString& hint) {
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QLatin1String(name));
-    action->setStatusTip(hint);
-    action->setToolTip(hint);
+    QAction* action = MakeAction(owner, name, caption, hint);
     // Tool bar buttons do not answer their caption's Alt key on their own; the window passes it on.
     action->setShortcut(QKeySequence::mnemonic(caption));
     action->setShortcutContext(Qt::WindowShortcut);

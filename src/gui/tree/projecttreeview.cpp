@@ -1,6 +1,7 @@
 #include "projecttreeview.h"
 
 #include "data/datamodule.h"
+#include "gui/common/actions.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -51,16 +52,6 @@ QVariant ProjectTreeModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-namespace {
-
-QAction* makeAction(QObject* owner, const QString& name, const QString& caption) {
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(name);
-    return action;
-}
-
-} // namespace
-
 TProjectTreeView::TProjectTreeView(QWidget* parent) : QTreeView(parent), model_(new ProjectTreeModel(this)) {
     setObjectName(QStringLiteral("ProjectTree"));
     setModel(model_);
@@ -71,12 +62,12 @@ TProjectTreeView::TProjectTreeView(QWidget* parent) : QTreeView(parent), model_(
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true); // hot tracking
 
-    SelectAction = makeAction(this, QStringLiteral("SelectAction"), QStringLiteral("&Select"));
-    ExpandSelection = makeAction(this, QStringLiteral("ExpandSelection"), QStringLiteral("Expand Selection"));
-    ExpandAll = makeAction(this, QStringLiteral("ExpandAll"), QStringLiteral("Expand All"));
-    CollapseSelection = makeAction(this, QStringLiteral("CollapseSelection"), QStringLiteral("Collapse Selection"));
-    CollapseAll = makeAction(this, QStringLiteral("CollapseAll"), QStringLiteral("Collapse All"));
-    RefreshTreeAction = makeAction(this, QStringLiteral("RefreshTreeAction"), QStringLiteral("&Refresh"));
+    SelectAction = MakeAction(this, "SelectAction", QStringLiteral("&Select"));
+    ExpandSelection = MakeAction(this, "ExpandSelection", QStringLiteral("Expand Selection"));
+    ExpandAll = MakeAction(this, "ExpandAll", QStringLiteral("Expand All"));
+    CollapseSelection = MakeAction(this, "CollapseSelection", QStringLiteral("Collapse Selection"));
+    CollapseAll = MakeAction(this, "CollapseAll", QStringLiteral("Collapse All"));
+    RefreshTreeAction = MakeAction(this, "RefreshTreeAction", QStringLiteral("&Refresh"));
 
     connect(ExpandSelection, &QAction::triggered, this, &TProjectTreeView::expandSelection);
     connect(ExpandAll, &QAction::triggered, this, &QTreeView::expandAll);
