@@ -4,7 +4,7 @@
 //                    [--vehicles N] [--seed S] [--replace]
 
 #include "generator/datagenerator.h"
-#include "types/error.h"
+#include "core/types/error.h"
 
 #include <QCoreApplication>
 #include <QStringList>

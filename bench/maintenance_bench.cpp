@@ -6,9 +6,9 @@
 // environment variable HORALYN_BENCH_SCALE shrinks or grows it; it is generated once into a
 // cached folder under the temporary folder.
 
-#include "data/datamodule.h"
-#include "data/maintenance.h"
-#include "data/schema.h"
+#include "core/data/datamodule.h"
+#include "core/data/maintenance.h"
+#include "core/data/schema.h"
 #include "generator/datagenerator.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // Rebuilding the project tree at 1k, 10k and 100k projects: it must grow linearly.
-#include "data/datamodule.h"
+#include "core/data/datamodule.h"
 #include "generator/datagenerator.h"
 #include "gui/tree/projecttreeview.h"
 

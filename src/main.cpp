@@ -1,7 +1,7 @@
-#include "data/datamodule.h"
+#include "core/data/datamodule.h"
 #include "gui/app/application.h"
 #include "gui/app/mainform.h"
-#include "types/userformats.h"
+#include "core/types/userformats.h"
 
 int main(int argc, char** argv) {
     HoralynApplication app(argc, argv);

@@ -1,11 +1,11 @@
 #include "datagenerator.h"
 
-#include "data/createtables.h"
-#include "data/database.h"
-#include "data/schema.h"
-#include "data/sqltext.h"
-#include "types/error.h"
-#include "types/timehelpers.h"
+#include "core/data/createtables.h"
+#include "core/data/database.h"
+#include "core/data/schema.h"
+#include "core/data/sqltext.h"
+#include "core/types/error.h"
+#include "core/types/timehelpers.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "types/userformats.h"
+#include "core/types/userformats.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "types/userformats.h"
+#include "core/types/userformats.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/datamodule.h"
+#include "core/data/datamodule.h"
 
 #include <QList>
 #include <QVariantMap>

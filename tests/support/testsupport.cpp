@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "types/guid.h"
+#include "core/types/guid.h"
 
 #include <QFile>
 #include <SQLiteCpp/Database.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/datamodule.h"
-#include "types/currency.h"
-#include "types/datetime.h"
+#include "core/data/datamodule.h"
+#include "core/types/currency.h"
+#include "core/types/datetime.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -60,7 +60,7 @@ private:
 bool canCreateFileIn(const QString& folder);
 
 // Readable failure messages for Qt strings and column values.
-#include "data/fieldvalue.h"
+#include "core/data/fieldvalue.h"
 #include <ostream>
 void PrintTo(const QString& text, std::ostream* out);
 void PrintTo(const FieldValue& value, std::ostream* out);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fieldvalue.h"
+#include "core/data/fieldvalue.h"
 
 #include <QString>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "businessobject.h"
 
-#include "datamodule.h"
-#include "query.h"
-#include "types/error.h"
+#include "core/data/datamodule.h"
+#include "core/data/query.h"
+#include "core/types/error.h"
 
 TBusinessObject::TBusinessObject(const QString& tableName) : TableName(tableName) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "attributes.h"
+#include "core/data/attributes.h"
 
 #include <QString>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "createtables.h"
 
-#include "database.h"
-#include "schema.h"
-#include "sqltext.h"
-#include "types/error.h"
+#include "core/data/database.h"
+#include "core/data/schema.h"
+#include "core/data/sqltext.h"
+#include "core/types/error.h"
 
 #include <QFile>
 #include <SQLiteCpp/Database.h>

@@ -1,7 +1,7 @@
 #include "database.h"
 
-#include "sqltext.h"
-#include "types/error.h"
+#include "core/data/sqltext.h"
+#include "core/types/error.h"
 
 #include <QDir>
 #include <QFileInfo>

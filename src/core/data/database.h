@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schema.h"
+#include "core/data/schema.h"
 
 #include <QString>
 #include <memory>

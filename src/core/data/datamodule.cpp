@@ -1,8 +1,8 @@
 #include "datamodule.h"
 
-#include "createtables.h"
-#include "sqltext.h"
-#include "types/error.h"
+#include "core/data/createtables.h"
+#include "core/data/sqltext.h"
+#include "core/types/error.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>

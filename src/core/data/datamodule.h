@@ -1,9 +1,9 @@
 #pragma once
 
-#include "attributes.h"
-#include "database.h"
-#include "query.h"
-#include "worktable.h"
+#include "core/data/attributes.h"
+#include "core/data/database.h"
+#include "core/data/query.h"
+#include "core/data/worktable.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "fieldvalue.h"
 
-#include "sqltext.h"
-#include "types/error.h"
+#include "core/data/sqltext.h"
+#include "core/types/error.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>

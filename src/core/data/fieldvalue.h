@@ -1,8 +1,8 @@
 #pragma once
 
-#include "schema.h"
-#include "types/currency.h"
-#include "types/datetime.h"
+#include "core/data/schema.h"
+#include "core/types/currency.h"
+#include "core/types/datetime.h"
 
 #include <QString>
 #include <variant>

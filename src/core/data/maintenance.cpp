@@ -1,13 +1,13 @@
 #include "maintenance.h"
 
-#include "createtables.h"
-#include "database.h"
-#include "datamodule.h"
-#include "pagereader.h"
-#include "schema.h"
-#include "sqltext.h"
-#include "types/clock.h"
-#include "types/error.h"
+#include "core/data/createtables.h"
+#include "core/data/database.h"
+#include "core/data/datamodule.h"
+#include "core/data/pagereader.h"
+#include "core/data/schema.h"
+#include "core/data/sqltext.h"
+#include "core/types/clock.h"
+#include "core/types/error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "projecttree.h"
 
-#include "datamodule.h"
-#include "query.h"
+#include "core/data/datamodule.h"
+#include "core/data/query.h"
 
 #include <algorithm>
 #include <optional>

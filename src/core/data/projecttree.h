@@ -1,6 +1,6 @@
 #pragma once
 
-#include "businessobject.h"
+#include "core/data/businessobject.h"
 
 #include <QHash>
 #include <QString>

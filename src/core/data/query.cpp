@@ -1,7 +1,7 @@
 #include "query.h"
 
-#include "sqltext.h"
-#include "types/error.h"
+#include "core/data/sqltext.h"
+#include "core/types/error.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "database.h"
-#include "fieldvalue.h"
+#include "core/data/database.h"
+#include "core/data/fieldvalue.h"
 
 #include <QHash>
 #include <QStringList>

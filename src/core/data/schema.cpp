@@ -1,6 +1,6 @@
 #include "schema.h"
 
-#include "sqltext.h"
+#include "core/data/sqltext.h"
 
 #include <array>
 #include <string_view>

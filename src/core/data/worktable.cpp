@@ -1,7 +1,7 @@
 #include "worktable.h"
 
-#include "sqltext.h"
-#include "types/error.h"
+#include "core/data/sqltext.h"
+#include "core/types/error.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>

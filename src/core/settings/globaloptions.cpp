@@ -1,8 +1,8 @@
 #include "globaloptions.h"
 
-#include "data/database.h"
-#include "inifile.h"
-#include "types/clock.h"
+#include "core/data/database.h"
+#include "core/settings/inifile.h"
+#include "core/types/clock.h"
 
 #include <QDir>
 #include <QFileInfo>

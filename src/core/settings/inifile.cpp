@@ -1,7 +1,7 @@
 #include "inifile.h"
 
-#include "types/error.h"
-#include "types/userformats.h"
+#include "core/types/error.h"
+#include "core/types/userformats.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,8 +1,8 @@
 #include "timerrecovery.h"
 
-#include "data/businessobject.h"
-#include "data/database.h"
-#include "timesheetrow.h"
+#include "core/data/businessobject.h"
+#include "core/data/database.h"
+#include "core/timer/timesheetrow.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "timesheetrow.h"
 
-#include "data/businessobject.h"
-#include "data/datamodule.h"
-#include "types/guid.h"
+#include "core/data/businessobject.h"
+#include "core/data/datamodule.h"
+#include "core/types/guid.h"
 
 QString NotesWithCrLf(const QString& text) {
     QString lines = text;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workperiod.h"
+#include "core/timer/workperiod.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "workperiod.h"
 
-#include "data/businessobject.h"
-#include "settings/globaloptions.h"
-#include "types/clock.h"
-#include "types/timehelpers.h"
+#include "core/data/businessobject.h"
+#include "core/settings/globaloptions.h"
+#include "core/types/clock.h"
+#include "core/types/timehelpers.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "types/currency.h"
-#include "types/datetime.h"
+#include "core/types/currency.h"
+#include "core/types/datetime.h"
 
 class TClient;
 class TGlobalOptions;

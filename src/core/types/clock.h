@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datetime.h"
+#include "core/types/datetime.h"
 
 // Where the program reads the current local date-time. Tests install a manual clock.
 class Clock {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "currency.h"
-#include "datetime.h"
+#include "core/types/currency.h"
+#include "core/types/datetime.h"
 
 // The same date and time with seconds and milliseconds set to zero.
 TDateTime TruncToMinute(TDateTime value);

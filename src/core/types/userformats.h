@@ -1,7 +1,7 @@
 #pragma once
 
-#include "currency.h"
-#include "datetime.h"
+#include "core/types/currency.h"
+#include "core/types/datetime.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "mainform.h"
 
-#include "data/datamodule.h"
+#include "core/data/datamodule.h"
 #include "gui/app/maintenancecommands.h"
 #include "gui/common/actions.h"
 #include "gui/common/captionpanel.h"
@@ -10,7 +10,7 @@
 #include "gui/timer/timercontrol.h"
 #include "gui/timer/timerrecoveryprompt.h"
 #include "gui/tree/sidepanel.h"
-#include "settings/globaloptions.h"
+#include "core/settings/globaloptions.h"
 
 #include <QAction>
 #include <QCloseEvent>

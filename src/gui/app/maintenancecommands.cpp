@@ -1,9 +1,9 @@
 #include "maintenancecommands.h"
 
-#include "data/database.h"
-#include "data/datamodule.h"
+#include "core/data/database.h"
+#include "core/data/datamodule.h"
 #include "gui/common/prompter.h"
-#include "settings/globaloptions.h"
+#include "core/settings/globaloptions.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/maintenance.h"
+#include "core/data/maintenance.h"
 
 class TdmData;
 class TGlobalOptions;

@@ -1,6 +1,6 @@
 #include "formposition.h"
 
-#include "settings/globaloptions.h"
+#include "core/settings/globaloptions.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "usercontrol.h"
 
-#include "types/clock.h"
+#include "core/types/clock.h"
 
 #include <QStatusBar>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "zullabel.h"
 
-#include "timer/workperiod.h"
-#include "types/userformats.h"
+#include "core/timer/workperiod.h"
+#include "core/types/userformats.h"
 
 void TZulDateTimeLabel::SetValue(TDateTime value) {
     Value = DropMilliseconds(value);

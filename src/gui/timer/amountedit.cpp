@@ -1,6 +1,6 @@
 #include "amountedit.h"
 
-#include "types/userformats.h"
+#include "core/types/userformats.h"
 
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>

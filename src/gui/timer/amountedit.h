@@ -1,6 +1,6 @@
 #pragma once
 
-#include "types/currency.h"
+#include "core/types/currency.h"
 
 #include <QLineEdit>
 #include <optional>

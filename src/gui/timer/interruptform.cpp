@@ -2,9 +2,9 @@
 
 #include "gui/common/prompter.h"
 #include "gui/tree/projecttreeview.h"
-#include "timercontrol.h"
-#include "types/clock.h"
-#include "types/timehelpers.h"
+#include "gui/timer/timercontrol.h"
+#include "core/types/clock.h"
+#include "core/types/timehelpers.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "types/datetime.h"
+#include "core/types/datetime.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "pauseform.h"
 
 #include "gui/common/zullabel.h"
-#include "types/clock.h"
-#include "types/timehelpers.h"
-#include "types/userformats.h"
+#include "core/types/clock.h"
+#include "core/types/timehelpers.h"
+#include "core/types/userformats.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/businessobject.h"
+#include "core/data/businessobject.h"
 
 #include <QDialog>
 

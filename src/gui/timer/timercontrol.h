@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/businessobject.h"
+#include "core/data/businessobject.h"
 #include "gui/common/usercontrol.h"
-#include "timer/workperiod.h"
+#include "core/timer/workperiod.h"
 
 #include <QList>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "timerrecoveryprompt.h"
 
 #include "gui/common/prompter.h"
-#include "timer/timerrecovery.h"
-#include "types/userformats.h"
+#include "core/timer/timerrecovery.h"
+#include "core/types/userformats.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "projecttreeview.h"
 
-#include "data/datamodule.h"
+#include "core/data/datamodule.h"
 #include "gui/common/actions.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/projecttree.h"
+#include "core/data/projecttree.h"
 
 #include <QAbstractItemModel>
 #include <QTreeView>

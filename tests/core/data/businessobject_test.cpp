@@ -1,11 +1,11 @@
 // Attributes and business objects.
-#include "data/attributes.h"
-#include "data/businessobject.h"
-#include "data/datamodule.h"
-#include "data/query.h"
+#include "core/data/attributes.h"
+#include "core/data/businessobject.h"
+#include "core/data/datamodule.h"
+#include "core/data/query.h"
 #include "support/testsupport.h"
-#include "types/error.h"
-#include "types/guid.h"
+#include "core/types/error.h"
+#include "core/types/guid.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>

@@ -1,9 +1,9 @@
 // Table schema and creation, and creating the missing tables of a data folder.
-#include "data/createtables.h"
-#include "data/datamodule.h"
-#include "data/schema.h"
+#include "core/data/createtables.h"
+#include "core/data/datamodule.h"
+#include "core/data/schema.h"
 #include "support/testsupport.h"
-#include "types/guid.h"
+#include "core/types/guid.h"
 
 #include <QDir>
 #include <QFile>

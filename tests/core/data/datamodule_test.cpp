@@ -1,9 +1,9 @@
 // The data module and its shared queries, and its LoadRecordByKey and AppendRecord.
-#include "data/attributes.h"
-#include "data/datamodule.h"
+#include "core/data/attributes.h"
+#include "core/data/datamodule.h"
 #include "support/testsupport.h"
-#include "types/error.h"
-#include "types/guid.h"
+#include "core/types/error.h"
+#include "core/types/guid.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>

@@ -1,11 +1,11 @@
 // FieldValue: the in-memory column value, and its round trip through real tables.
-#include "data/attributes.h"
-#include "data/datamodule.h"
-#include "data/fieldvalue.h"
-#include "data/query.h"
+#include "core/data/attributes.h"
+#include "core/data/datamodule.h"
+#include "core/data/fieldvalue.h"
+#include "core/data/query.h"
 #include "support/testsupport.h"
-#include "types/error.h"
-#include "types/guid.h"
+#include "core/types/error.h"
+#include "core/types/guid.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>

@@ -1,11 +1,11 @@
 // Backup, restore, optimize and repair of the five table files, on real files.
-#include "data/datamodule.h"
-#include "data/maintenance.h"
-#include "data/schema.h"
+#include "core/data/datamodule.h"
+#include "core/data/maintenance.h"
+#include "core/data/schema.h"
 #include "support/testsupport.h"
-#include "types/clock.h"
-#include "types/error.h"
-#include "types/guid.h"
+#include "core/types/clock.h"
+#include "core/types/error.h"
+#include "core/types/guid.h"
 
 #include <QDir>
 #include <QFile>

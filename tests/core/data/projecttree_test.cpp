@@ -1,5 +1,5 @@
-#include "data/projecttree.h"
-#include "data/query.h"
+#include "core/data/projecttree.h"
+#include "core/data/query.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>

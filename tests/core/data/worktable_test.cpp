@@ -1,9 +1,9 @@
 // The shared write table WorkTable and the read-only query TQuery.
-#include "data/datamodule.h"
-#include "data/query.h"
+#include "core/data/datamodule.h"
+#include "core/data/query.h"
 #include "support/testsupport.h"
-#include "types/error.h"
-#include "types/guid.h"
+#include "core/types/error.h"
+#include "core/types/guid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The settings object and its ini file.
-#include "settings/globaloptions.h"
-#include "settings/inifile.h"
+#include "core/settings/globaloptions.h"
+#include "core/settings/inifile.h"
 #include "support/testsupport.h"
-#include "types/clock.h"
-#include "types/error.h"
-#include "types/userformats.h"
+#include "core/types/clock.h"
+#include "core/types/error.h"
+#include "core/types/userformats.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "support/storedrows.h"
 #include "support/testsupport.h"
-#include "timer/timerrecovery.h"
-#include "types/timehelpers.h"
+#include "core/timer/timerrecovery.h"
+#include "core/types/timehelpers.h"
 
 #include <QFile>
 #include <QFileInfo>

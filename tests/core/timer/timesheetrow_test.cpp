@@ -1,8 +1,8 @@
-#include "data/businessobject.h"
+#include "core/data/businessobject.h"
 #include "support/storedrows.h"
 #include "support/testsupport.h"
-#include "timer/timesheetrow.h"
-#include "types/timehelpers.h"
+#include "core/timer/timesheetrow.h"
+#include "core/types/timehelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "data/businessobject.h"
-#include "settings/globaloptions.h"
+#include "core/data/businessobject.h"
+#include "core/settings/globaloptions.h"
 #include "support/testsupport.h"
-#include "timer/workperiod.h"
-#include "types/clock.h"
+#include "core/timer/workperiod.h"
+#include "core/types/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The shared date-time value, the currency type, new keys and the SQL text helpers.
-#include "data/sqltext.h"
-#include "types/currency.h"
-#include "types/datetime.h"
-#include "types/guid.h"
-#include "types/timehelpers.h"
+#include "core/data/sqltext.h"
+#include "core/types/currency.h"
+#include "core/types/datetime.h"
+#include "core/types/guid.h"
+#include "core/types/timehelpers.h"
 #include "support/testsupport.h"
 
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "types/timehelpers.h"
+#include "core/types/timehelpers.h"
 
 #include <gtest/gtest.h>
 

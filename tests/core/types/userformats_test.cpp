@@ -1,6 +1,6 @@
 // The user's date, time and currency formats.
-#include "types/datetime.h"
-#include "types/userformats.h"
+#include "core/types/datetime.h"
+#include "core/types/userformats.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "gui/app/mainform.h"
 #include "gui/tree/projecttreeview.h"
 #include "gui/tree/sidepanel.h"
-#include "settings/globaloptions.h"
-#include "settings/inifile.h"
+#include "core/settings/globaloptions.h"
+#include "core/settings/inifile.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"
 

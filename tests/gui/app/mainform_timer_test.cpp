@@ -2,10 +2,10 @@
 #include "gui/common/zullabel.h"
 #include "gui/timer/timercontrol.h"
 #include "gui/tree/projecttreeview.h"
-#include "settings/inifile.h"
+#include "core/settings/inifile.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"
-#include "types/clock.h"
+#include "core/types/clock.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The File menu's data file commands: what they ask, and that errors reach the error report.
-#include "data/datamodule.h"
+#include "core/data/datamodule.h"
 #include "gui/app/maintenancecommands.h"
-#include "settings/globaloptions.h"
+#include "core/settings/globaloptions.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"
 

@@ -1,6 +1,6 @@
 #include "gui/common/usercontrol.h"
 #include "gui/tree/sidepanel.h"
-#include "types/clock.h"
+#include "core/types/clock.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

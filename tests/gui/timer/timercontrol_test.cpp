@@ -2,7 +2,7 @@
 
 #include "gui/common/zullabel.h"
 #include "gui/timer/amountedit.h"
-#include "types/timehelpers.h"
+#include "core/types/timehelpers.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "data/businessobject.h"
+#include "core/data/businessobject.h"
 #include "gui/timer/timercontrol.h"
-#include "settings/globaloptions.h"
+#include "core/settings/globaloptions.h"
 #include "support/guisupport.h"
 #include "support/storedrows.h"
 #include "support/testsupport.h"
-#include "timer/timerrecovery.h"
-#include "types/clock.h"
+#include "core/timer/timerrecovery.h"
+#include "core/types/clock.h"
 
 #include <QAction>
 #include <QDialog>
