@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-ScriptedPrompter::ScriptedPrompter() { Prompter::install(this); }
-
-ScriptedPrompter::~ScriptedPrompter() { Prompter::install(nullptr); }
-
 Prompter::Answer ScriptedPrompter::ask(const QString& text) {
     questions << text;
     if (answers_.empty()) {

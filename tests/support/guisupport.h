@@ -9,8 +9,6 @@
 // Answers questions from a script and records every text shown. Installed for its lifetime.
 class ScriptedPrompter : public Prompter {
 public:
-    ScriptedPrompter();
-    ~ScriptedPrompter() override;
 
     void answer(Answer next) { answers_.push_back(next); }
 
@@ -23,11 +21,8 @@ public:
 
 private:
     std::deque<Answer> answers_;
+    ScopedPrompter installed_{*this};
 };
 
 // Runs a function on each modal dialog instead of its event loop, for the scope's lifetime.
-class ModalScope {
-public:
-    explicit ModalScope(ModalHook hook) { InstallModalHook(std::move(hook)); }
-    ~ModalScope() { InstallModalHook({}); }
-};
+using ModalScope = ScopedModalHook;

@@ -2,7 +2,6 @@
 
 #include "core/data/database.h"
 #include "core/settings/inifile.h"
-#include "core/types/clock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -115,8 +114,8 @@ QString TGlobalOptions::DataFolder() const {
     return folders::resolveSubfolder(ApplicationFolder, QStringLiteral("data"));
 }
 
-TDateTime TGlobalOptions::CutoffDateTime() const {
-    return datetime::dateOf(Now()) + datetime::timeOf(CutOffTime);
+TDateTime TGlobalOptions::CutoffDateTime(TDateTime now) const {
+    return datetime::dateOf(now) + datetime::timeOf(CutOffTime);
 }
 
 FormBounds TGlobalOptions::ReadFormPosition(const QString& formName, const FormBounds& current) const {

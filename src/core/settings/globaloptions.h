@@ -41,8 +41,8 @@ public:
 
     // DataLocation when that folder exists, else the program folder's data subfolder.
     QString DataFolder() const;
-    // Today's date with the time of day of CutOffTime.
-    TDateTime CutoffDateTime() const;
+    // The day of now with the time of day of CutOffTime.
+    TDateTime CutoffDateTime(TDateTime now) const;
 
     // Each key defaults to the given bounds; a missing key keeps that edge.
     FormBounds ReadFormPosition(const QString& formName, const FormBounds& current) const;

@@ -2,7 +2,6 @@
 
 #include "core/data/businessobject.h"
 #include "core/settings/globaloptions.h"
-#include "core/types/clock.h"
 #include "core/types/timehelpers.h"
 
 #include <cmath>
@@ -31,11 +30,10 @@ bool AutoStopDue(bool autoStop, TDateTime cutoff, TDateTime now) {
     return autoStop && now > cutoff;
 }
 
-bool AutoStopDue(const TGlobalOptions& options) {
+bool AutoStopDue(const TGlobalOptions& options, TDateTime now) {
     // One clock reading for both sides, so a tick just after midnight is not compared with the
     // previous day's cutoff.
-    const TDateTime now = Now();
-    return AutoStopDue(options.AutoStop, datetime::dateOf(now) + datetime::timeOf(options.CutOffTime), now);
+    return AutoStopDue(options.AutoStop, options.CutoffDateTime(now), now);
 }
 
 Currency ProjectRate(const TProject& project, const TClient& client) {

@@ -35,7 +35,7 @@ Currency ComputeAmount(TDateTime duration, Currency rate, bool billable);
 // Whether the timer stops by itself at a tick: automatic stop is on and the clock is past
 // (not equal to) today's cutoff.
 bool AutoStopDue(bool autoStop, TDateTime cutoff, TDateTime now);
-bool AutoStopDue(const TGlobalOptions& options);
+bool AutoStopDue(const TGlobalOptions& options, TDateTime now);
 
 // The hourly rate a project is timed at: its own rate, else its client's default rate, else 0.
 // An empty rate counts as zero. The period is billable exactly when this is not zero.

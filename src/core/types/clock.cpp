@@ -1,5 +1,7 @@
 #include "clock.h"
 
+#include <utility>
+
 namespace {
 const Clock* installedClock = nullptr;
 }
@@ -9,6 +11,6 @@ const Clock& Clock::current() {
     return installedClock ? *installedClock : systemClock;
 }
 
-void Clock::install(const Clock* clock) { installedClock = clock; }
+const Clock* Clock::install(const Clock* clock) { return std::exchange(installedClock, clock); }
 
 TDateTime SystemClock::now() const { return datetime::fromQDateTime(QDateTime::currentDateTime()); }

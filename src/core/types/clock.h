@@ -8,10 +8,24 @@ public:
     virtual ~Clock() = default;
     virtual TDateTime now() const = 0;
 
-    // The clock in use; the system clock unless one was installed.
+    // The clock in use; the system clock unless a ScopedClock installed another.
     static const Clock& current();
-    // Installs a clock (nullptr restores the system clock). The caller keeps ownership.
-    static void install(const Clock* clock);
+
+private:
+    friend class ScopedClock;
+    static const Clock* install(const Clock* clock);
+};
+
+// Installs a clock for the guard's lifetime and restores the previous one after it.
+class ScopedClock {
+public:
+    [[nodiscard]] explicit ScopedClock(const Clock& clock) : previous_(Clock::install(&clock)) {}
+    ~ScopedClock() { Clock::install(previous_); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+
+private:
+    const Clock* previous_;
 };
 
 class SystemClock final : public Clock {

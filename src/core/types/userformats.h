@@ -20,6 +20,7 @@ struct UserFormats {
     static UserFormats fixed();
 
     static const UserFormats& current();
+    // Sets the formats for the whole run: once, at program start.
     static void install(const UserFormats& formats);
 
     QString formatDate(TDateTime value) const;
@@ -33,4 +34,18 @@ struct UserFormats {
 
     // Reads what formatDateTime writes (a date alone, or a date and a time); nothing when unreadable.
     std::optional<TDateTime> parseDateTime(const QString& text) const;
+};
+
+// Installs formats for the guard's lifetime and restores the previous ones after it.
+class ScopedUserFormats {
+public:
+    [[nodiscard]] explicit ScopedUserFormats(const UserFormats& formats) : previous_(UserFormats::current()) {
+        UserFormats::install(formats);
+    }
+    ~ScopedUserFormats() { UserFormats::install(previous_); }
+    ScopedUserFormats(const ScopedUserFormats&) = delete;
+    ScopedUserFormats& operator=(const ScopedUserFormats&) = delete;
+
+private:
+    UserFormats previous_;
 };

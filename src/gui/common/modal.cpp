@@ -1,6 +1,7 @@
 #include "modal.h"
 
 #include <QDialog>
+#include <utility>
 
 namespace {
 ModalHook& hook() {
@@ -21,4 +22,6 @@ int ExecModal(QDialog& dialog) {
     return dialog.exec();
 }
 
-void InstallModalHook(ModalHook hook_) { hook() = std::move(hook_); }
+ScopedModalHook::ScopedModalHook(ModalHook hook_) : previous_(std::exchange(hook(), std::move(hook_))) {}
+
+ScopedModalHook::~ScopedModalHook() { hook() = std::move(previous_); }

@@ -8,5 +8,16 @@ class QDialog;
 int ExecModal(QDialog& dialog);
 
 using ModalHook = std::function<int(QDialog&)>;
-// Installs a hook that runs instead of the dialog's own event loop (empty restores exec()).
-void InstallModalHook(ModalHook hook);
+
+// Runs a hook instead of each dialog's own event loop for the guard's lifetime, then restores
+// the previous hook.
+class ScopedModalHook {
+public:
+    [[nodiscard]] explicit ScopedModalHook(ModalHook hook);
+    ~ScopedModalHook();
+    ScopedModalHook(const ScopedModalHook&) = delete;
+    ScopedModalHook& operator=(const ScopedModalHook&) = delete;
+
+private:
+    ModalHook previous_;
+};

@@ -16,7 +16,7 @@ Prompter& Prompter::current() {
     return installedPrompter ? *installedPrompter : messageBoxes;
 }
 
-void Prompter::install(Prompter* prompter) { installedPrompter = prompter; }
+Prompter* Prompter::install(Prompter* prompter) { return std::exchange(installedPrompter, prompter); }
 
 Prompter::Answer MessageBoxPrompter::ask(const QString& text) {
     QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::Yes | QMessageBox::No, parentWindow());

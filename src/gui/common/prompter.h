@@ -17,10 +17,24 @@ public:
     virtual void inform(const QString& text) = 0;
     virtual void error(const QString& text) = 0;
 
-    // The prompter in use: message boxes unless one was installed.
+    // The prompter in use: message boxes unless a ScopedPrompter installed another.
     static Prompter& current();
-    // Installs a prompter (nullptr restores message boxes). The caller keeps ownership.
-    static void install(Prompter* prompter);
+
+private:
+    friend class ScopedPrompter;
+    static Prompter* install(Prompter* prompter);
+};
+
+// Installs a prompter for the guard's lifetime and restores the previous one after it.
+class ScopedPrompter {
+public:
+    [[nodiscard]] explicit ScopedPrompter(Prompter& prompter) : previous_(Prompter::install(&prompter)) {}
+    ~ScopedPrompter() { Prompter::install(previous_); }
+    ScopedPrompter(const ScopedPrompter&) = delete;
+    ScopedPrompter& operator=(const ScopedPrompter&) = delete;
+
+private:
+    Prompter* previous_;
 };
 
 // Shows real message boxes over the active window, titled with the application's name.

@@ -304,7 +304,7 @@ void TTimerControl::ProjectTimerTimer() {
     TotalDurationLabel->SetValue(ElapsedWork());
     lastKnownRunning_ = Period.EndDateTime;
     SaveRecoveryState();
-    if (AutoStopDue(options_))
+    if (AutoStopDue(options_, Now()))
         HandleAction(StopAction);
 }
 

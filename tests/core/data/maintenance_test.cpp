@@ -7,6 +7,7 @@
 #include "core/types/error.h"
 #include "core/types/guid.h"
 
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -360,7 +361,7 @@ TEST_F(Maintenance, MissingDataFolderMakesBackupAndRestoreDoNothing) {
 
 TEST_F(Maintenance, RepairRebuildsADamagedTableFromItsReadableRowsAndKeepsTheOriginal) {
     ManualClock clock(datetime::encode(2024, 5, 6, 7, 8, 9));
-    Clock::install(&clock);
+    std::optional<ScopedClock> installed(std::in_place, clock);
     const auto names = addClients(3000);
     rows::addTimesheet(data, QString(), QString(), datetime::encode(2024, 1, 1), true);
     data.MainDB.detachTables();
@@ -372,7 +373,7 @@ TEST_F(Maintenance, RepairRebuildsADamagedTableFromItsReadableRowsAndKeepsTheOri
     const auto others = snapshot(dataFolder);
 
     const RepairReport report = RepairTables(data, status);
-    Clock::install(nullptr);
+    installed.reset();
 
     EXPECT_EQ(shown, statusTexts(QStringLiteral("Repairing table "), kFiles) << QStringLiteral(" "));
     ASSERT_EQ(report.tables.size(), 5u);

@@ -24,8 +24,6 @@ protected:
     QString ini() const { return program.file(QStringLiteral("horalyn.ini")); }
     void writeIni(const QByteArray& text) { writeFile(ini(), text); }
     QString iniText() const { return QString::fromUtf8(readFile(ini())); }
-
-    void TearDown() override { UserFormats::install(UserFormats::fixed()); }
 };
 
 UserFormats american() {
@@ -207,7 +205,7 @@ TEST_F(GlobalOptionsTest, CutoffTimeWrittenUnderAnotherLocaleFallsBackTo1800) {
         options.CutOffTime = encode(1899, 12, 30, 17, 30);
         options.WriteSettings();
     }
-    UserFormats::install(american());
+    const ScopedUserFormats installed(american());
     const TGlobalOptions options(program.path());
     EXPECT_EQ(options.CutOffTime, 0.75);
     for (const QByteArray& text : QList<QByteArray>{"", "garbage", "25:00", "30/12/1899 99:00:00"}) {
@@ -447,14 +445,12 @@ TEST_F(GlobalOptionsTest, FormPositionRoundTripKeepsTheSettings) {
 
 TEST_F(GlobalOptionsTest, CutoffDateTimeIsTodayAtTheCutoffTime) {
     ManualClock clock(encode(2024, 3, 5, 9, 41, 17));
-    Clock::install(&clock);
     TGlobalOptions options(program.path());
-    EXPECT_EQ(options.CutoffDateTime(), encode(2024, 3, 5, 18));
+    EXPECT_EQ(options.CutoffDateTime(clock.now()), encode(2024, 3, 5, 18));
     options.CutOffTime = encode(2024, 1, 1, 17, 30); // a stray date part plays no part
-    EXPECT_EQ(options.CutoffDateTime(), encode(2024, 3, 5, 17, 30));
+    EXPECT_EQ(options.CutoffDateTime(clock.now()), encode(2024, 3, 5, 17, 30));
     clock.set(encode(2024, 3, 5, 23, 59, 59));
-    EXPECT_EQ(options.CutoffDateTime(), encode(2024, 3, 5, 17, 30));
-    Clock::install(nullptr);
+    EXPECT_EQ(options.CutoffDateTime(clock.now()), encode(2024, 3, 5, 17, 30));
 }
 
 TEST(IniFile, IntegerRule) {

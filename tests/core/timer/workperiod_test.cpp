@@ -74,14 +74,12 @@ TEST(AutoStopDue, UsesTodaysCutoffFromTheSettings) {
     TGlobalOptions options(folder.path());
     options.CutOffTime = hours(18);
     ManualClock clock(encode(2024, 3, 5, 18, 3));
-    Clock::install(&clock);
-    EXPECT_TRUE(AutoStopDue(options));
+    EXPECT_TRUE(AutoStopDue(options, clock.now()));
     clock.set(encode(2024, 3, 6, 0, 3)); // after midnight the new day's cutoff counts
-    EXPECT_FALSE(AutoStopDue(options));
+    EXPECT_FALSE(AutoStopDue(options, clock.now()));
     options.AutoStop = false;
     clock.set(encode(2024, 3, 6, 19, 0));
-    EXPECT_FALSE(AutoStopDue(options));
-    Clock::install(nullptr);
+    EXPECT_FALSE(AutoStopDue(options, clock.now()));
 }
 
 TEST(ProjectRate, ProjectRateElseClientDefaultElseZero) {

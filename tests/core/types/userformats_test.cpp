@@ -182,9 +182,10 @@ TEST(UserFormats, ParseDateTimeIgnoresTheLocalTimeZone) {
     EXPECT_EQ(*autumn, encode(2024, 10, 27, 2, 30));
 }
 
-TEST(UserFormats, InstallReplacesTheCurrentFormats) {
-    UserFormats::install(german());
-    EXPECT_EQ(UserFormats::current().formatDate(encode(2024, 3, 5)), QStringLiteral("05.03.2024"));
-    UserFormats::install(UserFormats::fixed());
+TEST(UserFormats, ScopedFormatsAreRestoredAfterTheScope) {
+    {
+        const ScopedUserFormats installed(german());
+        EXPECT_EQ(UserFormats::current().formatDate(encode(2024, 3, 5)), QStringLiteral("05.03.2024"));
+    }
     EXPECT_EQ(UserFormats::current().formatDate(encode(2024, 3, 5)), QStringLiteral("05/03/2024"));
 }

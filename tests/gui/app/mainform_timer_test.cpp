@@ -19,7 +19,6 @@ namespace {
 class MainWindowWithProjects : public ::testing::Test {
 protected:
     void SetUp() override {
-        Clock::install(&clock);
         clock.set(datetime::encode(2024, 3, 5, 9, 0));
         QDir().mkpath(program.file(QStringLiteral("Data")));
         TdmData seed;
@@ -28,7 +27,6 @@ protected:
         project = rows::addProject(seed, client, QStringLiteral("Website"), {}, 1, Currency::fromCents(5000));
         subProject = rows::addProject(seed, client, QStringLiteral("Design"), project, 2);
     }
-    void TearDown() override { Clock::install(nullptr); }
 
     std::unique_ptr<TMainForm> open(const QByteArray& ini = {}) {
         if (!ini.isEmpty())
@@ -46,6 +44,7 @@ protected:
     }
 
     ManualClock clock;
+    ScopedClock installedClock{clock};
     TempFolder program;
     ScriptedPrompter prompter;
     TdmData data;

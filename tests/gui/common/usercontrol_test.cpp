@@ -22,9 +22,11 @@ public:
 
 TEST(UserControl, IsNamedAfterItsCreationTimeAndSetUpWhileBeingMade) {
     ManualClock clock(datetime::encode(2024, 3, 5, 14, 7, 9));
-    Clock::install(&clock);
-    std::unique_ptr<SamplePage> page(CreatePage<SamplePage>(QStringLiteral("Client"), nullptr));
-    Clock::install(nullptr);
+    std::unique_ptr<SamplePage> page;
+    {
+        const ScopedClock installed(clock);
+        page.reset(CreatePage<SamplePage>(QStringLiteral("Client"), nullptr));
+    }
 
     EXPECT_TRUE(page->initialised);
     EXPECT_EQ(page->TableName, QStringLiteral("Client"));

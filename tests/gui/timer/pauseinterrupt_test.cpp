@@ -77,7 +77,7 @@ TEST_F(TimerPageTest, StopInThePauseDialogWritesTheRowAndDisablesEverything) {
 
 TEST(PauseDialog, ShowsTheRunningPauseEveryFiveSeconds) {
     ManualClock clock(encode(2024, 3, 5, 10, 14, 50));
-    Clock::install(&clock);
+    const ScopedClock installed(clock);
     {
         TPauseTimer dialog;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("PauseTimer"));
@@ -98,7 +98,6 @@ TEST(PauseDialog, ShowsTheRunningPauseEveryFiveSeconds) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_NEAR(dialog.PauseElapsed, minutes(3), 1e-9);
     }
-    Clock::install(nullptr);
 }
 
 namespace {

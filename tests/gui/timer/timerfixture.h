@@ -24,12 +24,12 @@ protected:
     TempFolder programFolder;
     TGlobalOptions options{programFolder.path()};
     ManualClock clock{datetime::encode(2024, 3, 5, 9, 0, 40)};
+    ScopedClock installedClock{clock};
     ScriptedPrompter prompter;
     QString clientKey, roofKey, gardenKey;
     std::unique_ptr<TTimerControl> page;
 
     void SetUp() override {
-        Clock::install(&clock);
         options.RefreshRate = 5;
         options.AutoStop = false;
         options.CutOffTime = datetime::hours(18);
@@ -41,7 +41,6 @@ protected:
     }
     void TearDown() override {
         page.reset();
-        Clock::install(nullptr);
     }
 
     TProjectPtr project(const QString& key) {
