@@ -63,6 +63,8 @@ void TGlobalOptions::SetDefaults() {
     AutoStopOnExit = true;
     AutoStop = true;
     AutoBackup = false;
+    PeriodicBackup = false;
+    BackupInterval = 30;
 }
 
 void TGlobalOptions::ReadSettings() {
@@ -90,6 +92,8 @@ void TGlobalOptions::ReadSettings() {
     AutoStopOnExit = ini.readBool(kTimer, QStringLiteral("Auto Stop On Exit"), AutoStopOnExit);
     AutoStop = ini.readBool(kTimer, QStringLiteral("Auto Stop"), AutoStop);
     AutoBackup = ini.readBool(kTimer, QStringLiteral("Auto Backup"), AutoBackup);
+    PeriodicBackup = ini.readBool(kTimer, QStringLiteral("Periodic Backup"), PeriodicBackup);
+    BackupInterval = ini.readInteger(kTimer, QStringLiteral("Backup Interval"), BackupInterval);
 }
 
 void TGlobalOptions::WriteSettings() const {
@@ -103,6 +107,8 @@ void TGlobalOptions::WriteSettings() const {
     ini.writeBool(kTimer, QStringLiteral("Auto Stop On Exit"), AutoStopOnExit);
     ini.writeBool(kTimer, QStringLiteral("Auto Stop"), AutoStop);
     ini.writeBool(kTimer, QStringLiteral("Auto Backup"), AutoBackup);
+    ini.writeBool(kTimer, QStringLiteral("Periodic Backup"), PeriodicBackup);
+    ini.writeInteger(kTimer, QStringLiteral("Backup Interval"), BackupInterval);
     ini.save();
 }
 

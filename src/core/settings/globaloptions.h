@@ -32,6 +32,9 @@ public:
     bool AutoStopOnExit = true;
     bool AutoStop = true;
     bool AutoBackup = false;
+    // Back up the data files every BackupInterval minutes while the program runs.
+    bool PeriodicBackup = false;
+    int BackupInterval = 30;
 
     void SetDefaults();
     // Derives the folders, creates the default Backup and Data folders, reads every settings key.

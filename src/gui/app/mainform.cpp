@@ -2,6 +2,7 @@
 
 #include "core/data/datamodule.h"
 #include "gui/app/maintenancecommands.h"
+#include "gui/app/shellcommands.h"
 #include "gui/common/actions.h"
 #include "gui/common/captionpanel.h"
 #include "gui/common/formposition.h"
@@ -51,6 +52,7 @@ void TMainForm::FormCreate(const QString& programFolder) {
         }
     }
     setUpWindow();
+    Shell = new TShellCommands(*this);
     OpenPage(QStringLiteral("Timer"));
     RefreshTreeActionExecute();
 }

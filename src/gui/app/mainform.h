@@ -12,6 +12,7 @@ class TdmData;
 class TProjectTreeView;
 class TTimerControl;
 class TGlobalOptions;
+class TShellCommands;
 
 // The program's only top-level window: hosts the pages as tabs and runs the start-up and close
 // sequences around them.
@@ -56,6 +57,8 @@ public:
     TCaptionPanel* CaptionPanel = nullptr;
     TSidePanel* SidePanel = nullptr;
     TProjectTreeView* ProjectTree = nullptr;
+    // Options, help, about, tray icon and periodic backup.
+    TShellCommands* Shell = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
