@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl python3-docx
   xvfb xauth imagemagick fonts-dejavu-core
+  desktop-file-utils
 )
 
 missing=()

@@ -12,6 +12,8 @@
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(tr("About Horalyn"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     CaptionPanel = new TCaptionPanel(this);
     CaptionPanel->setCaption(tr("Horalyn Time Tracker"));
@@ -60,7 +62,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     outer->addWidget(CaptionPanel);
     // A fixed dialog border.
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(320);
+    setMinimumWidth(380);
 }
 
 QString TAboutForm::BuildText(const QString& version) {

@@ -6,6 +6,7 @@
 #include "gui/common/actions.h"
 #include "gui/common/captionpanel.h"
 #include "gui/common/formposition.h"
+#include "gui/common/images.h"
 #include "gui/common/prompter.h"
 #include "gui/tree/projecttreeview.h"
 #include "gui/timer/timercontrol.h"
@@ -163,7 +164,7 @@ void TMainForm::OpenPage(const QString& caption) {
     QWidget* page = createPage(caption);
     if (!page)
         return;
-    PageControl->setCurrentIndex(PageControl->addTab(page, caption));
+    PageControl->setCurrentIndex(PageControl->addTab(page, PageImage(caption), caption));
     PageControlChange();
 }
 

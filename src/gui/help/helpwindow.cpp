@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@ THelpBrowser::THelpBrowser(const QString& helpFolder, QWidget* parent)
     : QTextBrowser(parent), folder_(QDir(helpFolder).absolutePath()) {
     setObjectName(QStringLiteral("HelpBrowser"));
     setSearchPaths({folder_});
+    document()->setDocumentMargin(12);
     setOpenExternalLinks(true);
 }
 
@@ -82,6 +84,7 @@ THelpWindow::THelpWindow(const QString& helpFolder, QWidget* parent) : QWidget(p
     layout->addWidget(toolBar);
     layout->addWidget(Browser, 1);
     setWindowIcon(ImageListIcon(10));
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
 }
 
 void THelpWindow::ShowContents() {

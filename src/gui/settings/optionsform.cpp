@@ -56,6 +56,9 @@ TOptionsForm::TOptionsForm(TGlobalOptions& options, QWidget* parent) : QDialog(p
     setObjectName(QStringLiteral("OptionsForm"));
     setWindowTitle(tr("Horalyn Options"));
     setProperty("helpContext", kHelpContext);
+    // A single border: no minimise or maximise buttons on a dialog of fixed size.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     buildControls();
     FormCreate();
 }

@@ -1,4 +1,5 @@
 // The main window's shell: menus, the tray icon, the about box and help by topic.
+#include "core/types/clock.h"
 #include "gui/app/aboutform.h"
 #include "gui/app/mainform.h"
 #include "gui/app/periodicbackup.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -224,4 +226,35 @@ TEST(HelpTopics, TopicIsTheNearestWindowsOrPagesOwn) {
     EXPECT_EQ(THelpRouter::TopicOf(&inPage), 50);
     EXPECT_EQ(THelpRouter::TopicOf(&beside), 5);
     EXPECT_EQ(THelpRouter::TopicOf(&loose), 0);
+}
+
+TEST(ShellTimerStatus, NamesTheRunningProjectAndTheTimeWorkedSoFar) {
+    ManualClock clock(datetime::encode(2024, 3, 5, 9, 0));
+    const ScopedClock installedClock(clock);
+    TempFolder program;
+    ScriptedPrompter prompter;
+    QDir().mkpath(program.file(QStringLiteral("Data")));
+    QString project;
+    {
+        TdmData seed;
+        seed.DataModuleCreate(program.file(QStringLiteral("Data")));
+        const QString client = rows::addClient(seed, QStringLiteral("Acme"));
+        project = rows::addProject(seed, client, QStringLiteral("Website"));
+    }
+    TdmData data;
+    TMainForm window(program.path(), data);
+    ASSERT_TRUE(window.ProjectTree->selectKey(project));
+    window.ProjectTree->SelectAction->trigger();
+    window.TimerPage()->StartAction->trigger();
+    ASSERT_TRUE(window.TimerPage()->isRunning());
+
+    // Between two refresh ticks: the hint counts to the minute of now, not of the last tick.
+    clock.advanceMinutes(65.5);
+    EXPECT_EQ(window.Shell->TimerStatus(), QStringLiteral("Website, 1:05 worked"));
+    window.Shell->Tray->UpdateHint();
+    EXPECT_EQ(window.Shell->Tray->JvTrayIcon1->toolTip(),
+              QStringLiteral("Horalyn Time Tracker\nWebsite, 1:05 worked"));
+
+    window.TimerPage()->StopAction->trigger();
+    EXPECT_TRUE(window.Shell->TimerStatus().isEmpty());
 }
