@@ -1,6 +1,7 @@
 #include "aboutform.h"
 
 #include "gui/app/buildversion.h"
+#include "gui/common/appinfo.h"
 #include "gui/common/captionpanel.h"
 #include "gui/common/images.h"
 
@@ -16,14 +17,14 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
                    Qt::MSWindowsFixedSizeDialogHint);
 
     CaptionPanel = new TCaptionPanel(this);
-    CaptionPanel->setCaption(tr("Horalyn Time Tracker"));
+    CaptionPanel->setCaption(appinfo::applicationTitle());
     CaptionPanel->setCloseButtonVisible(false);
 
     auto* body = new QWidget(CaptionPanel);
     auto* icon = new QLabel(body);
     icon->setPixmap(ApplicationIcon().pixmap(32, 32));
     icon->setAlignment(Qt::AlignTop);
-    TitleLabel = new QLabel(tr("Horalyn Time Tracker"), body);
+    TitleLabel = new QLabel(appinfo::applicationTitle(), body);
     TitleLabel->setObjectName(QStringLiteral("TitleLabel"));
     QFont title = TitleLabel->font();
     title.setPointSizeF(title.pointSizeF() * 1.5);

@@ -1,6 +1,7 @@
 #include "trayicon.h"
 
 #include "gui/common/actions.h"
+#include "gui/common/appinfo.h"
 #include "gui/common/images.h"
 
 #include <QAction>
@@ -43,6 +44,10 @@ TTrayIcon::TTrayIcon(QMainWindow& window, QAction* exitAction, Availability tray
 
 TTrayIcon::~TTrayIcon() {
     window_.removeEventFilter(this);
+}
+
+QString TTrayIcon::baseHint() {
+    return appinfo::applicationTitle();
 }
 
 TTrayIcon::Availability TTrayIcon::systemTrayAvailable() {

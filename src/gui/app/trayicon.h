@@ -23,7 +23,7 @@ public:
     ~TTrayIcon() override;
 
     static Availability systemTrayAvailable();
-    static QString baseHint() { return tr("Horalyn Time Tracker"); }
+    static QString baseHint();
 
     QSystemTrayIcon* JvTrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;

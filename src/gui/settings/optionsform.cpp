@@ -3,6 +3,7 @@
 #include "core/settings/globaloptions.h"
 #include "core/types/userformats.h"
 #include "gui/common/prompter.h"
+#include "gui/common/statustips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -168,6 +168,7 @@ void TOptionsForm::buildControls() {
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    ShowStatusTipsIn(*this, *StatusBar1);
     layout->addWidget(StatusBar1);
 
     // A single border: the dialog keeps the size its contents need.
@@ -264,12 +265,4 @@ void TOptionsForm::done(int result) {
         }
     }
     QDialog::done(result);
-}
-
-bool TOptionsForm::event(QEvent* event) {
-    if (event->type() == QEvent::StatusTip) {
-        StatusBar1->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/optionsdata.h"
+#include "gui/common/helptopics.h"
 
 #include <QDialog>
 
@@ -21,7 +22,7 @@ class TGlobalOptions;
 class TOptionsForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kHelpContext = 22;
+    static constexpr int kHelpContext = helptopic::kOptionsDialog;
 
     explicit TOptionsForm(TGlobalOptions& options, QWidget* parent = nullptr);
 
@@ -53,9 +54,6 @@ public:
 
     // The close decision; when it does not close, the dialog stays as it is.
     void done(int result) override;
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
     void FormCreate();

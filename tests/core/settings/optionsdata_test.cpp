@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, OptionRanges,
                                            RangeCase{"Zero", 0, 0, 0, 1, 1, 0},
                                            RangeCase{"TooLarge", 100, 500, 5000, 60, 60, 1440},
                                            RangeCase{"Negative", -3, -1, -5, 1, 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct RoundingCase {
     const char* name;
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, RoundingText,
                                            RoundingCase{"OverADay", "1441", std::nullopt},
                                            RoundingCase{"Hexadecimal", "0x0A", std::nullopt},
                                            RoundingCase{"Huge", "99999999999", std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(OptionDataValidation, EachFieldOutsideItsRangeIsNamed) {
     const OptionData good;

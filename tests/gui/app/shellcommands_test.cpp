@@ -6,6 +6,7 @@
 #include "gui/app/shellcommands.h"
 #include "gui/app/trayicon.h"
 #include "gui/common/captionpanel.h"
+#include "gui/common/helptopics.h"
 #include "gui/help/helprouter.h"
 #include "gui/help/helpwindow.h"
 #include "gui/settings/optionsform.h"
@@ -173,7 +174,11 @@ TEST_F(ShellTest, F1OpensTheTopicOfTheWindowOrPageItWasPressedIn) {
 
 TEST(HelpTopics, EveryWindowsTopicHasItsOwnPageAndTheContentsLinkToThem) {
     THelpWindow help;
-    for (int topic : {5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 50}) {
+    using namespace helptopic;
+    for (int topic : {kMainWindow, kClientEditor, kProjectEditor, kTimesheetEditor, kAccountEditor,
+                      kVehicleEditor, kPauseDialog, kInterruptDialog, kClientList, kProjectList,
+                      kTimesheetList, kAccountList, kVehicleList, kCustomTimesheetReport, kOptionsDialog,
+                      kProjectSelection, kLookupListEditor, kTimerPage}) {
         help.ShowTopic(topic);
         EXPECT_FALSE(help.Browser->toPlainText().contains(QStringLiteral("No help for this topic"))) << topic;
         EXPECT_FALSE(help.Browser->documentTitle().isEmpty()) << topic;

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CancelCase{"DiscardYes", true, Prompter::Answer::Yes, true, false, true},
                       CancelCase{"DiscardNoSaves", true, Prompter::Answer::No, true, true, true},
                       CancelCase{"NoAnswerStays", true, Prompter::Answer::Closed, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(OptionsFormTest, ChangeUndoneByHandIsNoChange) {
     TOptionsForm form(options);
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                          typeInSpin(f.DBAdvSpinEdit2, QStringLiteral("0"));
                      },
                      "backup interval"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(OptionsFormTest, UnwritableIniFileIsReportedAndNothingIsLost) {
     ASSERT_TRUE(QDir().mkpath(ini()));
