@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 using datetime::encode;
 
@@ -74,6 +75,10 @@ struct RangeCase {
     int shownRefreshRate, shownBackupInterval, shownRounding;
 };
 
+void PrintTo(const RangeCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
 class OptionRanges : public ::testing::TestWithParam<RangeCase> {};
 
 // A hand-edited file may hold counts the dialog cannot show; it shows the nearest it can.
@@ -102,6 +107,10 @@ struct RoundingCase {
     const char* text;
     std::optional<int> minutes;
 };
+
+void PrintTo(const RoundingCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class RoundingText : public ::testing::TestWithParam<RoundingCase> {};
 

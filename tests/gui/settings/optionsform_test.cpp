@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -101,6 +102,10 @@ struct CancelCase {
     bool closed;
 };
 
+void PrintTo(const CancelCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
 class OptionsFormCancel : public OptionsFormTest, public ::testing::WithParamInterface<CancelCase> {};
 
 TEST_P(OptionsFormCancel, AsksOnlyAboutChangesAndNoSaves) {
@@ -159,6 +164,10 @@ struct BadInputCase {
     void (*enter)(TOptionsForm&);
     const char* warningWord;
 };
+
+void PrintTo(const BadInputCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 void typeInSpin(QSpinBox* spin, const QString& text) {
     auto* edit = spin->findChild<QLineEdit*>();
