@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "core/data/datamodule.h"
+#include "core/maintenance/journal.h"
 #include "gui/app/maintenancecommands.h"
 #include "gui/common/actions.h"
 #include "gui/common/captionpanel.h"
@@ -43,6 +44,7 @@ void TMainForm::FormCreate(const QString& programFolder) {
     }
     if (options_) {
         try {
+            RecoverInterruptedMaintenance(options_->DataFolder(), options_->BackupLocation);
             data_.DataModuleCreate(options_->DataFolder());
             // Before the timer page exists, so a period left open by a crash is settled first.
             OfferTimerRecovery(data_, options_->DataFolder());

@@ -1,0 +1,111 @@
+#include "core/maintenance/backup.h"
+
+#include "core/data/database.h"
+#include "core/data/datamodule.h"
+#include "core/data/schema.h"
+#include "core/maintenance/fileoperations.h"
+#include "core/maintenance/journal.h"
+#include "core/types/error.h"
+
+#include <QFileInfo>
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
+using namespace fileops;
+
+namespace maintenance {
+
+namespace {
+
+void copyTables(const QString& source, const QString& destination, bool restore,
+                const MaintenanceStatus& status) {
+    const QString from = datafiles::withDelimiter(source);
+    const QString to = datafiles::withDelimiter(destination);
+    const QString unchanged = restore ? QStringLiteral("No data file was changed.")
+                                      : QStringLiteral("The backup folder was not changed.");
+
+    PartialFiles partials;
+    std::vector<WrittenCopy> copies;
+    std::vector<Replacement> replacements;
+    auto writeError = [&](const QString& name, const QString& reason) {
+        return HoralynError(
+            restore
+                ? QStringLiteral("Cannot restore %1 into %2: %3. %4").arg(name, native(to), reason, unchanged)
+                : QStringLiteral("Cannot write the backup of %1 to %2: %3. %4")
+                      .arg(name, native(to), reason, unchanged));
+    };
+    for (const TableDef& table : schema::tables()) {
+        const QString name = table.qfileName();
+        show(status, (restore ? QStringLiteral("Restoring ") : QStringLiteral("Backing up ")) + name);
+        const QString sourcePath = datafiles::resolve(from, name);
+        if (!QFileInfo(sourcePath).isFile())
+            throw HoralynError(
+                restore ? QStringLiteral("Cannot restore: the backup table %1 is missing from %2. %3")
+                              .arg(name, native(from), unchanged)
+                        : QStringLiteral("Cannot back up %1: the data file %2 does not exist. %3")
+                              .arg(name, native(sourcePath), unchanged));
+        std::optional<QString> problem;
+        try {
+            settleJournal(sourcePath);
+        } catch (const std::exception& error) {
+            problem = QString::fromUtf8(error.what());
+        }
+        if (!problem) {
+            try {
+                copies.push_back(startCopy(partials, sourcePath, to, name));
+            } catch (const HoralynError& error) {
+                throw writeError(name, error.message());
+            }
+            // What is checked is the copy that will be kept; the disk writes it meanwhile.
+            problem = checkTableFile(copies.back().path, table.qsqlName());
+        }
+        if (problem)
+            throw HoralynError(
+                restore ? QStringLiteral("Cannot restore: the backup table %1 in %2 is damaged (%3). %4")
+                              .arg(name, native(from), *problem, unchanged)
+                        : QStringLiteral(
+                              "Cannot back up %1: the data file %2 is damaged (%3). %4 Repair the data "
+                              "files first.")
+                              .arg(name, native(sourcePath), *problem, unchanged));
+        replacements.push_back({copies.back().path, datafiles::resolve(to, name)});
+    }
+    for (size_t i = 0; i < copies.size(); ++i) {
+        try {
+            copies[i].finish();
+        } catch (const HoralynError& error) {
+            throw writeError(schema::tables()[i].qfileName(), error.message());
+        }
+    }
+    replaceAll(to, replacements, unchanged);
+    partials.keepAll();
+}
+
+} // namespace
+
+void copyDataFiles(bool restore, const QString& dataFolder, const QString& backupFolder,
+                   const MaintenanceStatus& status) {
+    if (!QFileInfo(dataFolder).isDir())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(backupFolder.toStdString()), error);
+    if (error || !QFileInfo(backupFolder).isDir())
+        throw HoralynError(
+            QStringLiteral("Cannot create the backup folder %1: %2")
+                .arg(native(backupFolder),
+                     error ? QString::fromLocal8Bit(error.message().c_str()) : systemText(ENOTDIR)));
+    RecoverInterruptedMaintenance(dataFolder, backupFolder);
+    if (restore)
+        copyTables(backupFolder, dataFolder, true, status);
+    else
+        copyTables(dataFolder, backupFolder, false, status);
+}
+
+} // namespace maintenance
+
+void CopyDataFiles(TdmData& data, bool restore, const QString& dataFolder, const QString& backupFolder,
+                   const MaintenanceStatus& status) {
+    DetachedTables detached(data.MainDB);
+    maintenance::copyDataFiles(restore, dataFolder, backupFolder, status);
+    detached.attach();
+}
