@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace pagefile {
 
@@ -148,7 +149,86 @@ std::optional<QString> PageReader::open() {
     free_.assign(size_t(pageCount_) + 1, false);
     if (headerIntact_)
         markFreePages();
+    readBounds();
+    readIndexEntries();
     return std::nullopt;
+}
+
+// The entries of a one-column text key's index: (key, rowid) records on index leaf and interior
+// pages. Cells that spill onto overflow pages are left out; keys are short.
+void PageReader::readIndexEntries() {
+    const quint32 maxLocal = (usable_ - 12) * 64 / 255 - 23;
+    std::vector<StoredValue> values;
+    QByteArray payload;
+    for (quint32 number = 2; number <= pageCount_; ++number) {
+        const uchar* page = pageAt(number);
+        if (free_[number] || (page[0] != 0x0A && page[0] != 0x02))
+            continue;
+        const quint32 header = page[0] == 0x02 ? 12 : 8;
+        const quint32 cells = read16(page + 3);
+        if (header + 2 * cells > usable_)
+            continue;
+        for (quint32 cell = 0; cell < cells; ++cell) {
+            const quint32 offset = read16(page + header + 2 * cell) + (page[0] == 0x02 ? 4 : 0);
+            if (offset < header + 2 * cells || offset >= usable_)
+                continue;
+            const uchar* pos = page + offset;
+            quint64 size = 0;
+            if (!readVarint(pos, page + usable_, size) || size > maxLocal ||
+                size > quint64(page + usable_ - pos))
+                continue;
+            payload = QByteArray(reinterpret_cast<const char*>(pos), static_cast<qsizetype>(size));
+            if (parseRecord(payload, 2, values) && values[0].kind == StoredValue::Kind::Text &&
+                values[1].kind == StoredValue::Kind::Integer)
+                indexed_.insert(std::to_string(values[1].integer) + '\x1f' + values[0].bytes);
+        }
+    }
+}
+
+// Each well-formed table interior page gives its children their rowid ranges: child i holds the
+// rowids above key i-1 up to key i, the right-most child those above the last key.
+void PageReader::readBounds() {
+    bounds_.assign(size_t(pageCount_) + 1, Bounds{});
+    std::vector<std::pair<quint32, qint64>> children;
+    for (quint32 number = 2; number <= pageCount_; ++number) {
+        const uchar* page = pageAt(number);
+        if (free_[number] || page[0] != 0x05)
+            continue;
+        const quint32 cells = read16(page + 3);
+        if (cells == 0 || 12 + 2 * cells > usable_)
+            continue;
+        children.clear();
+        bool sound = true;
+        for (quint32 cell = 0; cell < cells && sound; ++cell) {
+            const quint32 offset = read16(page + 12 + 2 * cell);
+            quint64 key = 0;
+            sound = offset >= 12 + 2 * cells && offset + 4 < usable_;
+            if (sound) {
+                const uchar* pos = page + offset + 4; // after the child's page number
+                sound = readVarint(pos, page + usable_, key) &&
+                        (children.empty() || qint64(key) > children.back().second);
+            }
+            if (sound)
+                children.emplace_back(read32(page + offset), qint64(key));
+        }
+        const quint32 rightMost = read32(page + 8);
+        for (const auto& child : children)
+            sound = sound && child.first >= 2 && child.first <= pageCount_;
+        if (!sound || rightMost < 2 || rightMost > pageCount_)
+            continue;
+        qint64 above = std::numeric_limits<qint64>::min();
+        auto assign = [&](quint32 child, qint64 upTo) {
+            Bounds& bounds = bounds_[child];
+            bounds.above = above;
+            bounds.upTo = upTo;
+            ++bounds.parents;
+        };
+        for (const auto& [child, key] : children) {
+            assign(child, key);
+            above = key;
+        }
+        assign(rightMost, std::numeric_limits<qint64>::max());
+    }
 }
 
 // Free pages hold no live rows; the free list is followed as far as it is intact.
@@ -173,6 +253,9 @@ void PageReader::markFreePages() {
 void PageReader::readLeaf(quint32 number, size_t columns, LeafPage& leaf) const {
     leaf.number = number;
     leaf.rows.clear();
+    leaf.bounded = bounds_[number].parents == 1;
+    leaf.above = bounds_[number].above;
+    leaf.upTo = bounds_[number].upTo;
     const uchar* page = pageAt(number);
     const quint32 cells = read16(page + 3);
     leaf.wellFormed = cells > 0 && 8 + 2 * cells <= usable_;

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // Reading a database file's table rows straight from its pages, for repairing a damaged file whose
@@ -37,6 +38,13 @@ struct LeafPage {
     quint32 number = 0;
     bool wellFormed = true;
     std::vector<StoredRow> rows; // the cells that still read as rows
+    // The rowids a well-formed interior page assigns to this page (lower bound excluded), when
+    // exactly one does: a row outside them was damaged in place or does not belong here.
+    bool bounded = false;
+    qint64 above = 0;
+    qint64 upTo = 0;
+
+    bool inBounds(qint64 rowid) const { return !bounded || (rowid > above && rowid <= upTo); }
 };
 
 // Reads the rows straight from the pages of a table file, without its trees: every leaf page of
@@ -51,6 +59,12 @@ public:
     std::optional<QString> open();
 
     bool headerIntact() const { return headerIntact_; }
+
+    // Whether an index page of the file pairs this key with this rowid: a row the table's key
+    // index vouches for was not damaged in its key or rowid.
+    bool indexed(const std::string& key, qint64 rowid) const {
+        return indexed_.contains(std::to_string(rowid) + '\x1f' + key);
+    }
     quint32 pageSize() const { return pageSize_; }
 
     // Calls take(const LeafPage&) for every table leaf page, with the rows of the given number of
@@ -70,6 +84,8 @@ private:
     // How many pages look like table leaf pages with sound cell pointers at that page size.
     quint32 leafPagesAt(quint32 pageSize) const;
     void markFreePages();
+    void readBounds();
+    void readIndexEntries();
     void readLeaf(quint32 number, size_t columns, LeafPage& leaf) const;
     bool readCell(const uchar* page, quint32 offset, qint64& rowid, QByteArray& payload) const;
 
@@ -80,6 +96,13 @@ private:
     quint32 usable_ = 0;
     quint32 pageCount_ = 0;
     std::vector<bool> free_;
+    struct Bounds {
+        qint64 above = 0;
+        qint64 upTo = 0;
+        int parents = 0;
+    };
+    std::vector<Bounds> bounds_;              // by page number
+    std::unordered_set<std::string> indexed_; // "rowid\x1fkey" of every index entry read
 };
 
 } // namespace pagefile

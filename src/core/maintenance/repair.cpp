@@ -75,14 +75,22 @@ bool fitsTable(const TableDef& table, const std::vector<StoredValue>& values) {
     return true;
 }
 
-// A page's rows are trusted first when the page is well formed and every row on it fits.
-bool intact(const TableDef& table, const LeafPage& page) {
-    if (!page.wellFormed)
-        return false;
-    for (const StoredRow& row : page.rows)
-        if (!fitsTable(table, row.values))
-            return false;
-    return true;
+// How far a row read from the pages is trusted, most first. A row is on an intact page (well
+// formed, every row fitting the table) or not; the key index may vouch for its key and rowid, and
+// the tree may place its rowid on that page.
+enum class Trust { Vouched, Placed, Unplaced, DamagedButVouched, Damaged };
+
+Trust trustOf(const TableDef& table, const PageReader& reader, const LeafPage& page, const StoredRow& row,
+              size_t keyColumn) {
+    bool intact = page.wellFormed;
+    for (const StoredRow& other : page.rows)
+        intact = intact && fitsTable(table, other.values);
+    const bool vouched = reader.indexed(row.values[keyColumn].bytes, row.rowid);
+    if (!intact || !page.inBounds(row.rowid))
+        return vouched ? Trust::DamagedButVouched : Trust::Damaged;
+    if (vouched)
+        return Trust::Vouched;
+    return page.bounded ? Trust::Placed : Trust::Unplaced;
 }
 
 enum class Health { Sound, Damaged, NotADatabase, Unreadable };
@@ -123,7 +131,7 @@ Health examine(const QString& path, const TableDef& table, QString& detail) {
 }
 
 // Copies every row that can still be read from the damaged file into the new, empty table file.
-// Rows of intact pages go in first, so that where a row of a damaged page has the same rowid or
+// The most trusted rows go in first, so that where a row of a damaged page has the same rowid or
 // key as one of an intact page, the intact row is the one kept.
 qint64 recoverRows(const QString& damaged, const QString& rebuilt, const TableDef& table) {
     QFile file(damaged);
@@ -183,12 +191,14 @@ qint64 recoverRows(const QString& damaged, const QString& rebuilt, const TableDe
         recovered += insert.exec();
         insert.reset();
     };
-    for (const bool trusted : {true, false})
+    size_t keyColumn = 0;
+    while (table.fields[keyColumn].name != std::string_view(table.keyField))
+        ++keyColumn;
+    for (const Trust pass :
+         {Trust::Vouched, Trust::Placed, Trust::Unplaced, Trust::DamagedButVouched, Trust::Damaged})
         reader.forEachPage(table.fields.size(), [&](const LeafPage& page) {
-            if (intact(table, page) != trusted)
-                return;
             for (const StoredRow& row : page.rows)
-                if (fitsTable(table, row.values))
+                if (fitsTable(table, row.values) && trustOf(table, reader, page, row, keyColumn) == pass)
                     add(row);
         });
     transaction.commit();
