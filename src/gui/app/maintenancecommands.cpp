@@ -54,6 +54,8 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(text);
         layout->addWidget(busy);
+        // A fixed size: nothing to maximize or resize while the texts change.
+        layout->setSizeConstraint(QLayout::SetFixedSize);
     }
 
     void finish() {
