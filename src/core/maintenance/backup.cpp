@@ -7,6 +7,7 @@
 #include "core/maintenance/journal.h"
 #include "core/types/error.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cerrno>
 #include <filesystem>
@@ -22,8 +23,9 @@ void copyTables(const QString& source, const QString& destination, bool restore,
                 const MaintenanceStatus& status) {
     const QString from = datafiles::withDelimiter(source);
     const QString to = datafiles::withDelimiter(destination);
-    const QString unchanged = restore ? QStringLiteral("No data file was changed.")
-                                      : QStringLiteral("The backup folder was not changed.");
+    const QString unchanged =
+        restore ? QCoreApplication::translate("Maintenance", "No data file was changed.")
+                : QCoreApplication::translate("Maintenance", "The backup folder was not changed.");
 
     PartialFiles partials;
     std::vector<WrittenCopy> copies;
@@ -31,19 +33,24 @@ void copyTables(const QString& source, const QString& destination, bool restore,
     auto writeError = [&](const QString& name, const QString& reason) {
         return HoralynError(
             restore
-                ? QStringLiteral("Cannot restore %1 into %2: %3. %4").arg(name, native(to), reason, unchanged)
-                : QStringLiteral("Cannot write the backup of %1 to %2: %3. %4")
+                ? QCoreApplication::translate("Maintenance", "Cannot restore %1 into %2: %3. %4")
+                      .arg(name, native(to), reason, unchanged)
+                : QCoreApplication::translate("Maintenance", "Cannot write the backup of %1 to %2: %3. %4")
                       .arg(name, native(to), reason, unchanged));
     };
     for (const TableDef& table : schema::tables()) {
         const QString name = table.qfileName();
-        show(status, (restore ? QStringLiteral("Restoring ") : QStringLiteral("Backing up ")) + name);
+        show(status, (restore ? QCoreApplication::translate("Maintenance", "Restoring ")
+                              : QCoreApplication::translate("Maintenance", "Backing up ")) +
+                         name);
         const QString sourcePath = datafiles::resolve(from, name);
         if (!QFileInfo(sourcePath).isFile())
             throw HoralynError(
-                restore ? QStringLiteral("Cannot restore: the backup table %1 is missing from %2. %3")
+                restore ? QCoreApplication::translate(
+                              "Maintenance", "Cannot restore: the backup table %1 is missing from %2. %3")
                               .arg(name, native(from), unchanged)
-                        : QStringLiteral("Cannot back up %1: the data file %2 does not exist. %3")
+                        : QCoreApplication::translate(
+                              "Maintenance", "Cannot back up %1: the data file %2 does not exist. %3")
                               .arg(name, native(sourcePath), unchanged));
         std::optional<QString> problem;
         try {
@@ -62,7 +69,8 @@ void copyTables(const QString& source, const QString& destination, bool restore,
         }
         if (problem)
             throw HoralynError(
-                restore ? QStringLiteral("Cannot restore: the backup table %1 in %2 is damaged (%3). %4")
+                restore ? QCoreApplication::translate(
+                              "Maintenance", "Cannot restore: the backup table %1 in %2 is damaged (%3). %4")
                               .arg(name, native(from), *problem, unchanged)
                         : QStringLiteral(
                               "Cannot back up %1: the data file %2 is damaged (%3). %4 Repair the data "
@@ -91,7 +99,7 @@ void copyDataFiles(bool restore, const QString& dataFolder, const QString& backu
     std::filesystem::create_directories(std::filesystem::path(backupFolder.toStdString()), error);
     if (error || !QFileInfo(backupFolder).isDir())
         throw HoralynError(
-            QStringLiteral("Cannot create the backup folder %1: %2")
+            QCoreApplication::translate("Maintenance", "Cannot create the backup folder %1: %2")
                 .arg(native(backupFolder),
                      error ? QString::fromLocal8Bit(error.message().c_str()) : systemText(ENOTDIR)));
     RecoverInterruptedMaintenance(dataFolder, backupFolder);

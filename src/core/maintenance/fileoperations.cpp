@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 #include "core/types/error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -197,7 +198,7 @@ WrittenCopy startCopy(PartialFiles& partials, const QString& source, const QStri
     if (::fstat(copy.file.get(), &written) != 0)
         throw HoralynError(systemText(errno));
     if (written.st_size != info.st_size)
-        throw HoralynError(QStringLiteral("the copy is incomplete"));
+        throw HoralynError(QCoreApplication::translate("Maintenance", "the copy is incomplete"));
 #ifdef __linux__
     ::sync_file_range(copy.file.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif

@@ -6,6 +6,7 @@
 #include "core/maintenance/tablefiles.h"
 #include "core/types/error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,7 +103,8 @@ void writeJournal(const QString& folder, const Journal& journal) {
 // The journal goes first, so that from here on the folder holds the set it names.
 void closeJournal(const QString& folder, const Journal& journal) {
     if (!removeFile(journalPath(folder)))
-        throw HoralynError(QStringLiteral("Cannot remove %1.").arg(native(journalPath(folder))));
+        throw HoralynError(
+            QCoreApplication::translate("Maintenance", "Cannot remove %1.").arg(native(journalPath(folder))));
     syncFolder(folder);
     for (const Entry& entry : journal.entries)
         if (isFile(folder + entry.target + kPrevious))
@@ -117,10 +119,12 @@ void playForward(const QString& folder, const Journal& journal) {
             // still go back if a later rename fails.
             if (entry.existed && isFile(target) && !isFile(target + kPrevious) &&
                 !linkOrCopy(target, target + kPrevious))
-                throw HoralynError(QStringLiteral("%1 cannot be kept").arg(native(target)));
+                throw HoralynError(
+                    QCoreApplication::translate("Maintenance", "%1 cannot be kept").arg(native(target)));
             renameFile(folder + entry.partial, target);
         } else if (!isFile(target))
-            throw HoralynError(QStringLiteral("%1 is missing").arg(native(target)));
+            throw HoralynError(
+                QCoreApplication::translate("Maintenance", "%1 is missing").arg(native(target)));
     }
     syncFolder(folder);
 }
@@ -217,12 +221,14 @@ void replaceAll(const QString& folderPath, const std::vector<Replacement>& repla
         for (const Entry& entry : journal.entries) {
             failed = folder + entry.target;
             if (entry.existed && !linkOrCopy(failed, failed + kPrevious))
-                throw HoralynError(QStringLiteral("the old file cannot be kept beside it"));
+                throw HoralynError(
+                    QCoreApplication::translate("Maintenance", "the old file cannot be kept beside it"));
             renameFile(folder + entry.partial, failed);
         }
         syncFolder(folder);
     } catch (const HoralynError& error) {
-        QString text = QStringLiteral("Cannot replace %1: %2.").arg(native(failed), error.message());
+        QString text = QCoreApplication::translate("Maintenance", "Cannot replace %1: %2.")
+                           .arg(native(failed), error.message());
         try {
             journal.direction = Direction::Back;
             writeJournal(folder, journal);
@@ -231,8 +237,9 @@ void replaceAll(const QString& folderPath, const std::vector<Replacement>& repla
         } catch (const HoralynError& undo) {
             throw HoralynError(
                 text + QLatin1Char(' ') +
-                QStringLiteral("The old files could not all be put back (%1); they are put back "
-                               "when the program next starts.")
+                QCoreApplication::translate("Maintenance",
+                                            "The old files could not all be put back (%1); they are put back "
+                                            "when the program next starts.")
                     .arg(undo.message()));
         }
         throw HoralynError(text + QLatin1Char(' ') + unchanged);
@@ -247,15 +254,16 @@ void recoverFolder(const QString& folderPath) {
     if (isFile(journalPath(folder))) {
         QFile file(journalPath(folder));
         if (!file.open(QIODevice::ReadOnly))
-            throw HoralynError(
-                QStringLiteral("Cannot read %1: %2").arg(native(file.fileName()), file.errorString()));
+            throw HoralynError(QCoreApplication::translate("Maintenance", "Cannot read %1: %2")
+                                   .arg(native(file.fileName()), file.errorString()));
         std::optional<Journal> journal = parsed(file.read(64 * 1024));
         file.close();
         if (!journal)
-            throw HoralynError(
-                QStringLiteral("The record of an interrupted replace of data files, %1, cannot be "
-                               "read. The files in %2 were left as they are.")
-                    .arg(native(file.fileName()), native(folder)));
+            throw HoralynError(QCoreApplication::translate(
+                                   "Maintenance",
+                                   "The record of an interrupted replace of data files, %1, cannot be "
+                                   "read. The files in %2 were left as they are.")
+                                   .arg(native(file.fileName()), native(folder)));
         if (journal->direction == Direction::Forward) {
             try {
                 playForward(folder, *journal);

@@ -7,6 +7,7 @@
 #include "core/maintenance/journal.h"
 #include "core/types/error.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -22,10 +23,11 @@ void optimizeTables(const QString& dataFolder, const MaintenanceStatus& status) 
     recoverFolder(folder);
     for (const TableDef& table : schema::tables()) {
         const QString name = table.qfileName().toUpper();
-        show(status, QStringLiteral("Optimizing ") + name);
+        show(status, QCoreApplication::translate("Maintenance", "Optimizing ") + name);
         const QString path = datafiles::resolve(folder, table.qfileName());
         if (!QFileInfo(path).isFile())
-            throw HoralynError(QStringLiteral("Cannot optimize %1: the data file %2 does not exist.")
+            throw HoralynError(QCoreApplication::translate(
+                                   "Maintenance", "Cannot optimize %1: the data file %2 does not exist.")
                                    .arg(name, native(path)));
         PartialFiles partials;
         QString partial;
@@ -52,8 +54,8 @@ void optimizeTables(const QString& dataFolder, const MaintenanceStatus& status) 
             partials.keep(partial);
             syncFolder(folder);
         } catch (const std::exception& error) {
-            throw HoralynError(
-                QStringLiteral("Cannot optimize %1: %2").arg(name, QString::fromUtf8(error.what())));
+            throw HoralynError(QCoreApplication::translate("Maintenance", "Cannot optimize %1: %2")
+                                   .arg(name, QString::fromUtf8(error.what())));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "core/maintenance/pagereader.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -142,7 +143,7 @@ std::optional<QString> PageReader::open() {
     }
     headerIntact_ = recorded != 0 && best == recorded;
     if (!headerIntact_ && bestLeaves == 0)
-        return QStringLiteral("the file is not a database");
+        return QCoreApplication::translate("Maintenance", "the file is not a database");
     pageSize_ = best;
     usable_ = headerIntact_ ? best - data_[20] : best;
     pageCount_ = static_cast<quint32>(size_ / best);

@@ -10,6 +10,7 @@
 #include "core/maintenance/pagereader.h"
 #include "core/types/error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -111,7 +112,7 @@ Health examine(const QString& path, const TableDef& table, QString& detail) {
             db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
         present.bind(1, table.sqlName);
         if (!present.executeStep()) {
-            detail = QStringLiteral("it holds no table %1").arg(table.qsqlName());
+            detail = QCoreApplication::translate("Maintenance", "it holds no table %1").arg(table.qsqlName());
             return Health::Damaged;
         }
         return Health::Sound;
@@ -222,14 +223,15 @@ TableRepair repairTable(const QString& folder, const TableDef& table, TDateTime 
         return result;
     };
     if (!QFileInfo(path).isFile())
-        return failed(QStringLiteral("the file %1 does not exist").arg(native(path)));
+        return failed(
+            QCoreApplication::translate("Maintenance", "the file %1 does not exist").arg(native(path)));
 
     QString detail;
     switch (examine(path, table, detail)) {
     case Health::Sound:
         return result;
     case Health::Unreadable:
-        return failed(QStringLiteral("the file cannot be read (%1)").arg(detail));
+        return failed(QCoreApplication::translate("Maintenance", "the file cannot be read (%1)").arg(detail));
     case Health::NotADatabase: // the header may be all that is gone
     case Health::Damaged:
         break;
@@ -256,7 +258,9 @@ TableRepair repairTable(const QString& folder, const TableDef& table, TDateTime 
         // in at once, so the data folder never lacks the table.
         const QString kept = uniqueName(folder, damagedName(table.qfileName(), now));
         if (!linkOrCopy(path, folder + kept))
-            throw HoralynError(QStringLiteral("the damaged file cannot be kept as %1").arg(kept));
+            throw HoralynError(
+                QCoreApplication::translate("Maintenance", "the damaged file cannot be kept as %1")
+                    .arg(kept));
         // A journal left beside the damaged file belongs to it, never to the rebuilt one.
         const QString journal = path + QStringLiteral("-journal");
         try {
@@ -275,7 +279,8 @@ TableRepair repairTable(const QString& folder, const TableDef& table, TDateTime 
         return result;
     } catch (const std::exception& error) {
         result.rowsRecovered = 0;
-        return failed(QStringLiteral("the table is damaged (%1) and could not be rebuilt: %2")
+        return failed(QCoreApplication::translate("Maintenance",
+                                                  "the table is damaged (%1) and could not be rebuilt: %2")
                           .arg(detail, QString::fromUtf8(error.what())));
     }
 }
@@ -288,7 +293,7 @@ std::vector<TableRepair> repairTables(const QString& dataFolder, TDateTime now,
     recoverFolder(folder);
     std::vector<TableRepair> tables;
     for (const TableDef& table : schema::tables()) {
-        show(status, QStringLiteral("Repairing table ") + table.qfileName());
+        show(status, QCoreApplication::translate("Maintenance", "Repairing table ") + table.qfileName());
         tables.push_back(repairTable(folder, table, now));
     }
     return tables;
@@ -304,14 +309,16 @@ QString damagedName(const QString& fileName, TDateTime when) {
 QString TableRepair::text() const {
     switch (outcome) {
     case Outcome::Undamaged:
-        return QStringLiteral("%1: undamaged").arg(fileName);
+        return QCoreApplication::translate("Maintenance", "%1: undamaged").arg(fileName);
     case Outcome::Repaired:
-        return QStringLiteral("%1: repaired, %2 rows recovered; the damaged file was kept as %3")
+        return QCoreApplication::translate("Maintenance",
+                                           "%1: repaired, %2 rows recovered; the damaged file was kept as %3")
             .arg(fileName)
             .arg(rowsRecovered)
             .arg(keptAs);
     case Outcome::Failed:
-        return QStringLiteral("%1: could not be repaired: %2").arg(fileName, reason);
+        return QCoreApplication::translate("Maintenance", "%1: could not be repaired: %2")
+            .arg(fileName, reason);
     }
     return {};
 }
@@ -330,7 +337,8 @@ QString RepairReport::text() const {
     for (const TableRepair& table : tables)
         lines << table.text();
     if (!attachError.isEmpty())
-        lines << QStringLiteral("Tables that cannot be opened: %1").arg(attachError);
+        lines << QCoreApplication::translate("Maintenance", "Tables that cannot be opened: %1")
+                     .arg(attachError);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -343,6 +351,6 @@ RepairReport RepairTables(TdmData& data, TDateTime now, const MaintenanceStatus&
     } catch (const std::exception& error) {
         report.attachError = QString::fromUtf8(error.what());
     }
-    maintenance::show(status, QStringLiteral(" "));
+    maintenance::show(status, QCoreApplication::translate("Maintenance", " "));
     return report;
 }

@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 #include "core/maintenance/fileoperations.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 #include <SQLiteCpp/Database.h>
@@ -32,7 +33,7 @@ std::optional<QString> checkTableFile(const QString& path, const QString& sqlNam
             db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
         table.bind(1, sqlName.toStdString());
         if (!table.executeStep())
-            return QStringLiteral("it holds no table %1").arg(sqlName);
+            return QCoreApplication::translate("Maintenance", "it holds no table %1").arg(sqlName);
         return std::nullopt;
     } catch (const std::exception& error) {
         return QString::fromUtf8(error.what());
