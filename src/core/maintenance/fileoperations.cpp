@@ -17,8 +17,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcMaintenance, "horalyn.maintenance")
-
 namespace fileops {
 
 QString native(const QString& path) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/types/logging.h"
+
 #include <QByteArray>
-#include <QLoggingCategory>
 #include <QString>
 #include <utility>
 #include <vector>
 
-Q_DECLARE_LOGGING_CATEGORY(lcMaintenance)
 
 // The file system work of the data file operations: copies flushed to disk, renames and links,
 // and the partial files of an operation that is not done yet.

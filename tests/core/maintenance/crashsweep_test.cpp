@@ -256,6 +256,6 @@ TEST_P(CrashSweep, EveryStepLeavesEachFolderWholeAfterTheNextStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, CrashSweep, ::testing::ValuesIn(kOperations),
-                         [](const ::testing::TestParamInfo<Operation>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Operation>& test) {
+                             return std::string(test.param.name);
                          });
