@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-
 // The file system work of the data file operations: copies flushed to disk, renames and links,
 // and the partial files of an operation that is not done yet.
 namespace fileops {
