@@ -121,20 +121,24 @@ void RunWithProgress(const QString& caption, const MaintenanceStatus& status,
         std::rethrow_exception(failure);
 }
 
+void CopyWithProgress(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status, bool restore) {
+    const QString dataFolder = datafiles::withDelimiter(options.DataFolder());
+    const QString backupFolder = datafiles::withDelimiter(options.BackupLocation);
+    MaintenanceScope scope(data);
+    RunWithProgress(restore ? QCoreApplication::translate("Maintenance", "Restore")
+                            : QCoreApplication::translate("Maintenance", "Backup"),
+                    status, [&](const MaintenanceStatus& progress) {
+                        maintenance::copyDataFiles(restore, dataFolder, backupFolder, progress);
+                    });
+    scope.detached.attach();
+}
+
 void BackupOrRestore(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status,
                      bool restore) {
     if (restore && !confirmed(kRestoreQuestion))
         return;
     try {
-        const QString dataFolder = datafiles::withDelimiter(options.DataFolder());
-        const QString backupFolder = datafiles::withDelimiter(options.BackupLocation);
-        MaintenanceScope scope(data);
-        RunWithProgress(restore ? QCoreApplication::translate("Maintenance", "Restore")
-                                : QCoreApplication::translate("Maintenance", "Backup"),
-                        status, [&](const MaintenanceStatus& progress) {
-                            maintenance::copyDataFiles(restore, dataFolder, backupFolder, progress);
-                        });
-        scope.detached.attach();
+        CopyWithProgress(data, options, status, restore);
     } catch (const std::exception& error) {
         ReportException(error);
     }

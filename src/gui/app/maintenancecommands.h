@@ -27,6 +27,10 @@ inline constexpr char kMaintenanceProgressName[] = "MaintenanceProgress";
 void RunWithProgress(const QString& caption, const MaintenanceStatus& status,
                      const std::function<void(const MaintenanceStatus&)>& work);
 
+// The backup (restore false) or restore itself, asking nothing and throwing what fails: for the
+// commands below and the periodic backup, which reports its errors its own way.
+void CopyWithProgress(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status, bool restore);
+
 // Backup asks nothing (it also runs unasked when the program closes with automatic backup on);
 // restore asks first and does nothing unless the answer is Yes.
 void BackupOrRestore(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status,

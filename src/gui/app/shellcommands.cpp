@@ -1,13 +1,12 @@
 #include "shellcommands.h"
 
-#include "core/data/database.h"
-#include "core/data/maintenance.h"
 #include "core/settings/globaloptions.h"
 #include "core/timer/workperiod.h"
 #include "core/types/clock.h"
 #include "core/types/timehelpers.h"
 #include "gui/app/aboutform.h"
 #include "gui/app/mainform.h"
+#include "gui/app/maintenancecommands.h"
 #include "gui/app/periodicbackup.h"
 #include "gui/app/trayicon.h"
 #include "gui/common/actions.h"
@@ -72,8 +71,7 @@ void TShellCommands::setUpBackup() {
         const TGlobalOptions* options = window_.GlobalOptions();
         if (!options)
             return;
-        CopyDataFiles(window_.Data(), false, datafiles::withDelimiter(options->DataFolder()),
-                      datafiles::withDelimiter(options->BackupLocation), status);
+        CopyWithProgress(window_.Data(), *options, status, false);
     };
     if (!window_.GlobalOptions())
         return;
