@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSettings, "horalyn.settings")
 
 namespace {
 const QString kData = QStringLiteral("DATA");
@@ -25,7 +28,9 @@ QString resolveSubfolder(const QString& parent, const QString& name) {
     return base + name + QLatin1Char('/');
 }
 
-bool folderExists(const QString& path) { return !resolveFolder(path).isEmpty(); }
+bool folderExists(const QString& path) {
+    return !resolveFolder(path).isEmpty();
+}
 
 QString resolveFolder(const QString& path) {
     if (path.isEmpty())
@@ -74,6 +79,7 @@ void TGlobalOptions::ReadSettings() {
             QDir().mkpath(ApplicationFolder + name);
 
     const IniFile ini(IniFileName);
+    readProblem_ = ini.readProblem();
     // The default folders are the ones that exist, whatever the case of their names.
     const QString defaultBackup = folders::resolveSubfolder(ApplicationFolder, QStringLiteral("Backup"));
     const QString defaultData = folders::resolveSubfolder(ApplicationFolder, QStringLiteral("Data"));
@@ -130,6 +136,11 @@ FormBounds TGlobalOptions::ReadFormPosition(const QString& formName, const FormB
 
 void TGlobalOptions::WriteFormPosition(const QString& formName, const FormBounds& bounds) const {
     IniFile ini(IniFileName);
+    if (!ini.readProblem().isEmpty()) {
+        // The user was told at start-up; a window closing is no reason to tell again.
+        qCInfo(lcSettings) << "window placement not saved:" << ini.readProblem();
+        return;
+    }
     ini.writeInteger(formName, QStringLiteral("Top"), bounds.top);
     ini.writeInteger(formName, QStringLiteral("Left"), bounds.left);
     ini.writeInteger(formName, QStringLiteral("Height"), bounds.height);
