@@ -19,5 +19,9 @@ int main(int argc, char** argv) {
     TdmData data;
     TMainForm window(program.path, data);
     window.show();
+    BackgroundTableCheck tableCheck(window.GlobalOptions() ? window.GlobalOptions()->DataFolder()
+                                                           : QString());
+    if (window.GlobalOptions())
+        tableCheck.start();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "core/data/database.h"
+#include "core/data/tablecheck.h"
 #include "core/settings/globaloptions.h"
 #include "gui/common/prompter.h"
 
@@ -9,6 +10,7 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
 
 HoralynApplication::HoralynApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("horalyn"));
@@ -105,4 +107,32 @@ std::unique_ptr<DataFolderLock> CheckStartup(const ProgramFolder& program, const
                                               "permissions or choose another data folder.")
                           .arg(QDir::toNativeSeparators(dataFolder)));
     return lock;
+}
+
+BackgroundTableCheck::BackgroundTableCheck(const QString& dataFolder, QObject* parent)
+    : QObject(parent), folder_(dataFolder) {}
+
+BackgroundTableCheck::~BackgroundTableCheck() {
+    if (thread_) {
+        thread_->wait();
+        delete thread_;
+    }
+}
+
+void BackgroundTableCheck::start() {
+    if (thread_)
+        return;
+    thread_ = QThread::create([this, folder = folder_] {
+        const QStringList problems = tablecheck::quickCheckFolder(folder);
+        QMetaObject::invokeMethod(
+            this, [this, problems] { report(problems); }, Qt::QueuedConnection);
+    });
+    thread_->start(QThread::LowPriority);
+}
+
+void BackgroundTableCheck::report(const QStringList& problems) {
+    if (!problems.isEmpty())
+        Prompter::current().warn(problems.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                                 tr("Use Repair in the File menu to mend the damaged files."));
+    emit finished(problems);
 }

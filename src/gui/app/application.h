@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QLockFile;
+class QThread;
 class TGlobalOptions;
 
 // The folder the settings, the default data folder and the lookup lists live in, and why.
@@ -56,3 +58,24 @@ private:
 // data folder that cannot be written, and a data folder in use by a running copy. Returns the
 // lock to hold while the program runs, or nullptr when another copy runs and this one must end.
 std::unique_ptr<DataFolderLock> CheckStartup(const ProgramFolder& program, const TGlobalOptions& options);
+
+// The engine's quick check of every table file, run on a worker thread with connections of its
+// own after start-up; a damaged file is told to the user with Repair as the way out.
+class BackgroundTableCheck : public QObject {
+    Q_OBJECT
+public:
+    explicit BackgroundTableCheck(const QString& dataFolder, QObject* parent = nullptr);
+    // Waits for a check still running: it only reads, and its files must be closed before exit.
+    ~BackgroundTableCheck() override;
+    void start();
+
+signals:
+    // On the GUI thread, after the user was told of any damage.
+    void finished(const QStringList& problems);
+
+private:
+    void report(const QStringList& problems);
+
+    QString folder_;
+    QThread* thread_ = nullptr;
+};
