@@ -4,6 +4,7 @@
 #include "core/data/database.h"
 #include "core/timer/timesheetrow.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,7 +89,7 @@ QString fileName(int slot) {
 }
 
 QString filePath(const QString& dataFolder, int slot) {
-    return datafiles::withDelimiter(dataFolder) + fileName(slot);
+    return paths::withDelimiter(dataFolder) + fileName(slot);
 }
 
 QStringList findFiles(const QString& dataFolder) {

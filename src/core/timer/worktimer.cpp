@@ -1,11 +1,10 @@
 #include "worktimer.h"
 
 #include "core/types/error.h"
+#include "core/types/logging.h"
 
 #include <QCoreApplication>
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcTimer, "horalyn.timer")
 
 namespace {
 QString tr(const char* text) {

@@ -3,12 +3,9 @@
 #include "core/timer/timerrecovery.h"
 #include "core/timer/workperiod.h"
 
-#include <QLoggingCategory>
 #include <QString>
 
 class TdmData;
-
-Q_DECLARE_LOGGING_CATEGORY(lcTimer)
 
 // Where a work period stands.
 enum class TimerState {

@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 #include "core/data/tablecheck.h"
 #include "core/settings/globaloptions.h"
+#include "core/types/paths.h"
 #include "gui/common/prompter.h"
 
 #include <QDir>
@@ -32,12 +33,12 @@ bool HoralynApplication::notify(QObject* receiver, QEvent* event) {
 ProgramFolder HoralynApplication::chooseProgramFolder(const QString& executableFolder,
                                                       const QString& userFolder) {
     ProgramFolder result;
-    result.executableFolder = datafiles::withDelimiter(executableFolder);
+    result.executableFolder = paths::withDelimiter(executableFolder);
     result.path = result.executableFolder;
     if (CanWriteFolder(executableFolder))
         return result;
     QDir().mkpath(userFolder);
-    result.path = datafiles::withDelimiter(userFolder);
+    result.path = paths::withDelimiter(userFolder);
     result.relocated = true;
     return result;
 }
@@ -50,12 +51,12 @@ ProgramFolder HoralynApplication::programFolder() {
 bool CanWriteFolder(const QString& folder) {
     if (!QFileInfo(folder).isDir())
         return false;
-    QTemporaryFile probe(datafiles::withDelimiter(folder) + QStringLiteral(".horalyn-probe-XXXXXX"));
+    QTemporaryFile probe(paths::withDelimiter(folder) + QStringLiteral(".horalyn-probe-XXXXXX"));
     return probe.open();
 }
 
 DataFolderLock::DataFolderLock(const QString& dataFolder)
-    : path_(datafiles::withDelimiter(dataFolder) + QStringLiteral("horalyn.lock")) {
+    : path_(paths::withDelimiter(dataFolder) + QStringLiteral("horalyn.lock")) {
     lock_ = std::make_unique<QLockFile>(path_);
     // A lock is stale only when the process that holds it is gone, however long a copy has run.
     lock_->setStaleLockTime(0);

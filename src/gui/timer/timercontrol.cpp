@@ -6,6 +6,7 @@
 #include "core/timer/timesheetrow.h"
 #include "core/types/clock.h"
 #include "core/types/error.h"
+#include "core/types/logging.h"
 #include "core/types/timehelpers.h"
 #include "core/types/userformats.h"
 #include "gui/common/actions.h"

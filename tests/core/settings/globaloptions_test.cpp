@@ -563,3 +563,31 @@ TEST(IniFile, KeysWithBlanksAndValuesAsTheyAre) {
     EXPECT_EQ(back.readString(QStringLiteral("Section One"), QStringLiteral("Missing"), QStringLiteral("fb")),
               QStringLiteral("fb"));
 }
+
+TEST_F(GlobalOptionsTest, ReportsAndHelpStayWithTheInstallationWhenTheProgramFolderMoves) {
+    TempFolder installation;
+    const TGlobalOptions options(program.path(), QString(), installation.path());
+    EXPECT_EQ(options.ReportsFolder, installation.path() + QStringLiteral("reports/"));
+    EXPECT_EQ(options.HelpFolder, installation.path() + QStringLiteral("help/"));
+    // Everything the program writes stays in the program folder.
+    EXPECT_EQ(options.ApplicationFolder, program.path());
+    EXPECT_EQ(options.IniFileName, ini());
+    expectDefaults(options);
+}
+
+TEST_F(GlobalOptionsTest, CutoffTimeEditedByHandIsReadNotReplacedByTheDefault) {
+    struct Case {
+        QByteArray text;
+        TDateTime timeOfDay;
+    };
+    for (const Case& c :
+         {Case{"17:30:00", encode(1899, 12, 30, 17, 30)},
+          Case{"30/12/1899 17:30", encode(1899, 12, 30, 17, 30)},
+          Case{"1/1/2000 10:00:00", encode(1899, 12, 30, 10)}, Case{"9:15", encode(1899, 12, 30, 9, 15)}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        writeIni("[TIMER]\r\nCutoff Time=" + c.text + "\r\n");
+        const TGlobalOptions options(program.path());
+        // What counts is the time of day the automatic stop uses.
+        EXPECT_DOUBLE_EQ(options.CutoffDateTime(encode(2024, 3, 5, 8)), encode(2024, 3, 5) + c.timeOfDay);
+    }
+}
