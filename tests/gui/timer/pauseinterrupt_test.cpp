@@ -231,7 +231,7 @@ TEST_F(TimerPageTest, EscapeDoesNotEndTheInterrupt) {
         });
         page->HandleAction(page->InterruptAction);
     }
-    EXPECT_NEAR(page->Period.TotalInterrupt, minutes(20), 1e-9);
+    EXPECT_NEAR(page->Period().TotalInterrupt, minutes(20), 1e-9);
 }
 
 TEST_F(TimerPageTest, DialogHintsShowInTheDialogsOwnStatusBar) {
