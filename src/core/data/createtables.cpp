@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 #include "core/data/schema.h"
 #include "core/data/sqltext.h"
+#include "core/data/tablecheck.h"
 #include "core/types/error.h"
 
 #include <QCoreApplication>
@@ -14,18 +15,13 @@
 
 namespace {
 
-int userVersionNumber(const char* version) {
-    const QStringList parts = QString::fromLatin1(version).split(QLatin1Char('.'));
-    return parts.value(0).toInt() * 100 + parts.value(1).toInt();
-}
-
 void writeTable(const QString& path, const TableDef& table) {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db.exec("PRAGMA journal_mode = DELETE");
     db.exec("PRAGMA synchronous = FULL");
     db.exec(QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId).toStdString());
     db.exec(
-        QStringLiteral("PRAGMA user_version = %1").arg(userVersionNumber(table.userVersion)).toStdString());
+        QStringLiteral("PRAGMA user_version = %1").arg(tablecheck::userVersionNumber(table)).toStdString());
     SQLite::Transaction transaction(db);
     db.exec(schema::createTableSql(table).toStdString());
     db.exec("CREATE TABLE TABLE_PROPERTIES (DESCRIPTION TEXT, LANGUAGE_ID INTEGER, SORT_ID INTEGER, "

@@ -44,18 +44,18 @@ TEST(MainFormStartup, PlacementIsSavedOnCloseAndRestoredOnNextStart) {
         TMainForm window(program.path(), data);
         window.show();
         window.move(40, 30);
-        window.resize(900, 700);
+        window.resize(700, 500); // within the offscreen screen's 800x600
         EXPECT_TRUE(window.close());
     }
     IniFile ini(program.file(QStringLiteral("horalyn.ini")));
-    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900);
-    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 0), 700);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 700);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 0), 500);
     const int left = ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), -1);
     const int top = ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), -1);
 
     TdmData data;
     TMainForm again(program.path(), data);
-    EXPECT_EQ(again.size(), QSize(900, 700));
+    EXPECT_EQ(again.size(), QSize(700, 500));
     EXPECT_EQ(again.pos(), QPoint(left, top));
 }
 
