@@ -129,11 +129,11 @@ bool EditedRecord::Load(const QString& keyValue) {
     return true;
 }
 
-std::vector<const EditedRecord::Rule*> EditedRecord::FailingRules(const std::vector<Rule>& rules) const {
-    std::vector<const Rule*> failing;
-    for (const Rule& rule : rules)
+std::vector<EditedRecord::Rule> EditedRecord::FailingRules() const {
+    std::vector<Rule> failing;
+    for (Rule& rule : Rules())
         if (!rule.passes(*this))
-            failing.push_back(&rule);
+            failing.push_back(std::move(rule));
     return failing;
 }
 

@@ -63,8 +63,8 @@ public:
 
     // The editor's rules in their order.
     virtual std::vector<Rule> Rules() const { return {}; }
-    // The fields of the rules that fail, in rule order.
-    std::vector<const Rule*> FailingRules(const std::vector<Rule>& rules) const;
+    // The editor's rules that fail now, in rule order.
+    std::vector<Rule> FailingRules() const;
 
     // Writes the record through the shared write table: appended when new, else the row of its
     // key. Throws HoralynError when that row no longer exists or the write fails; the record keeps

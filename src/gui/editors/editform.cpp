@@ -254,9 +254,9 @@ bool TEditForm::SaveRecord() {
     const std::vector<EditedRecord::Rule> rules = record_->Rules();
     for (const EditedRecord::Rule& rule : rules)
         showIndicator(rule.field, QString());
-    const auto failing = record_->FailingRules(rules);
-    for (const EditedRecord::Rule* rule : failing)
-        showIndicator(rule->field, rule->message);
+    const std::vector<EditedRecord::Rule> failing = record_->FailingRules();
+    for (const EditedRecord::Rule& rule : failing)
+        showIndicator(rule.field, rule.message);
     ValidationFailed = !failing.empty();
     if (ValidationFailed) {
         Prompter::current().error(tr("Save operation not allowed as errors exist."));
