@@ -281,6 +281,7 @@ bool TEditForm::SaveChanges(bool ask) {
     case Prompter::Answer::Yes:
         return SaveRecord();
     case Prompter::Answer::No:
+        record_->CancelRecord();
         return true;
     case Prompter::Answer::Closed:
         break;
