@@ -236,8 +236,12 @@ bool TEditForm::DeleteRecord() {
 }
 
 void TEditForm::SetViewOnly() {
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
         edit->setReadOnly(true);
+        // The client box's button would change the client of a record that cannot be saved.
+        for (QAction* action : edit->actions())
+            action->setEnabled(false);
+    }
     for (QPlainTextEdit* memo : findChildren<QPlainTextEdit*>())
         memo->setReadOnly(true);
     for (QAbstractButton* box : findChildren<QAbstractButton*>())

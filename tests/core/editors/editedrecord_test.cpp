@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -157,13 +158,18 @@ TEST_F(EditedRecordTest, RulesFailInOrderAndATextOfBlanksPasses) {
     EXPECT_EQ(project.FailingRules().size(), 3u);
 }
 
-// The tree as the side panel shows it: each project's caption under its parent's caption.
+// The tree as the side panel shows it: each caption indented under its parent's.
 QStringList treeLines(TdmData& data) {
     QStringList lines;
     const auto tree = BuildProjectTreeData(data);
     std::function<void(const ProjectTreeNode&, int)> walk = [&](const ProjectTreeNode& node, int depth) {
         lines << QString(depth * 2, QLatin1Char(' ')) + node.caption;
+        // Siblings come in key order, which is random; compare them by caption.
+        std::vector<const ProjectTreeNode*> children;
         for (const auto& child : node.children)
+            children.push_back(child.get());
+        std::sort(children.begin(), children.end(), [](auto* a, auto* b) { return a->caption < b->caption; });
+        for (const ProjectTreeNode* child : children)
             walk(*child, depth + 1);
     };
     for (const auto& root : tree->roots)

@@ -8,6 +8,7 @@
 #include "gui/editors/vehicleform.h"
 #include "gui/timer/amountedit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -92,7 +93,8 @@ TEST_F(EditorTest, AProjectIsRefusedAsItsOwnParentAndAStatusOutsideTheListIsRefu
         project.SaveButton->click();
         EXPECT_EQ(prompter.errors, QStringList{"Save operation not allowed as errors exist."});
         EXPECT_EQ(project.errorShown(QStringLiteral("PR_Status")), std::nullopt);
-        EXPECT_EQ(project.errorShown(QStringLiteral("PR_StartDate")), QStringLiteral("Start Date must be specified."));
+        EXPECT_EQ(project.errorShown(QStringLiteral("PR_StartDate")),
+                  QStringLiteral("Start Date must be specified."));
         project.PR_Status->setEditText(QStringLiteral("pending"));
         project.PR_StartDate->setDate(QDate(2026, 3, 2));
         return QDialog::Accepted;
@@ -215,6 +217,7 @@ TEST_F(EditorTest, TheDebitCreditEditorFilesTheAmountByTypeAndListsTheTypesCateg
         EXPECT_EQ(reopened.GL_Amount->text(), QStringLiteral("$12.50"));
         EXPECT_EQ(reopened.GL_Category->currentText(), QStringLiteral("SALARY"));
         EXPECT_EQ(reopened.CL_Name->text(), QStringLiteral("Acme"));
+        EXPECT_TRUE(reopened.CL_Name->findChild<QAction*>(QStringLiteral("CL_NameButton"))->isEnabled());
         EXPECT_FALSE(reopened.SaveButton->isEnabled());
         choose(reopened.GL_Type, QStringLiteral("DEBIT"));
         EXPECT_EQ(reopened.GL_Category->currentIndex(), -1);
@@ -254,6 +257,7 @@ TEST_F(EditorTest, TheVehicleReadingsAreShownAndSavedAndTheTripTypeIsSelected) {
     auto& reopened = static_cast<TEditVehicle&>(*again);
     ModalScope second(onEditor([&](TEditForm&) {
         EXPECT_EQ(reopened.VE_OdometerStart->text(), QStringLiteral("1200"));
+        EXPECT_TRUE(reopened.CL_Name->findChild<QAction*>(QStringLiteral("CL_NameButton"))->isEnabled());
         EXPECT_EQ(reopened.VE_TripType->currentIndex(), 1); // "sales call", ignoring case
         reopened.VE_OdometerEnd->setFocus();
         reopened.VE_OdometerEnd->selectAll();
@@ -265,6 +269,28 @@ TEST_F(EditorTest, TheVehicleReadingsAreShownAndSavedAndTheTripTypeIsSelected) {
               FieldValue::integer(1350));
     EXPECT_EQ(stored(QStringLiteral("Vehicle"), key, QStringLiteral("VE_TripType")).asText(),
               QStringLiteral("SALES CALL"));
+}
+
+TEST_F(EditorTest, ViewLocksThePickButAllowsTheListButtons) {
+    const QString acme = rows::addClient(data, QStringLiteral("Acme"));
+    EditedVehicle stored(data);
+    stored.Add(kNow);
+    stored.setValue(QStringLiteral("VE_CL"), FieldValue::text(acme));
+    stored.Write();
+    auto form = editor("Vehicle");
+    auto& trip = static_cast<TEditVehicle&>(*form);
+    ModalScope modal(onEditor([&](TEditForm&) {
+        EXPECT_EQ(trip.CL_Name->text(), QStringLiteral("Acme"));
+        EXPECT_FALSE(trip.CL_Name->findChild<QAction*>(QStringLiteral("CL_NameButton"))->isEnabled());
+        EXPECT_FALSE(trip.VE_TripType->isEnabled());
+        EXPECT_TRUE(trip.VE_OdometerEnd->isReadOnly());
+        EXPECT_TRUE(trip.VE_StartDate->isReadOnly());
+        EXPECT_TRUE(trip.TripTypeButton->isEnabled());
+        trip.TripTypeButton->click();
+        EXPECT_EQ(listsShown, QStringList{"Maintain Trip Types"});
+        return QDialog::Rejected;
+    }));
+    EXPECT_FALSE(form->ViewRecord(stored.key()));
 }
 
 } // namespace
