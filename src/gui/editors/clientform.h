@@ -11,7 +11,7 @@ class EditedClient;
 class TEditClient : public TEditForm {
     Q_OBJECT
 public:
-    TEditClient(TdmData& data, const TGlobalOptions& options, QWidget* parent = nullptr);
+    TEditClient(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent = nullptr);
     QString GetFormCaption() const override { return tr(" Client"); }
 
     QLineEdit* CL_Name = nullptr;

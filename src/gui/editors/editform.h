@@ -68,7 +68,7 @@ public:
     bool SaveChanges(bool ask);
 
 protected:
-    TEditForm(TdmData& data, const TGlobalOptions& options, QWidget* parent,
+    TEditForm(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent,
               std::unique_ptr<EditedRecord> record, const char* formName, int helpTopic);
 
     // Runs once the derived editor has made its controls: the window position and the checks on

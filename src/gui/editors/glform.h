@@ -15,7 +15,7 @@ class EditedAccount;
 class TEditGenLedger : public TEditForm {
     Q_OBJECT
 public:
-    TEditGenLedger(TdmData& data, const TGlobalOptions& options, QWidget* parent = nullptr);
+    TEditGenLedger(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent = nullptr);
     QString GetFormCaption() const override { return tr(" Account"); }
 
     // Chooses the client, or a project and its client, in the project selection dialog.

@@ -15,7 +15,7 @@ class EditedProject;
 class TEditProject : public TEditForm {
     Q_OBJECT
 public:
-    TEditProject(TdmData& data, const TGlobalOptions& options, QWidget* parent = nullptr);
+    TEditProject(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent = nullptr);
     QString GetFormCaption() const override { return tr(" Project"); }
 
     // Chooses the client, or the parent project, in the project selection dialog.

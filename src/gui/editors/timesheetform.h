@@ -18,7 +18,7 @@ class EditedTimesheet;
 class TEditTimesheet : public TEditForm {
     Q_OBJECT
 public:
-    TEditTimesheet(TdmData& data, const TGlobalOptions& options, QWidget* parent = nullptr);
+    TEditTimesheet(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent = nullptr);
     QString GetFormCaption() const override { return tr(" Timesheet"); }
 
     // Chooses the project in the project selection dialog.

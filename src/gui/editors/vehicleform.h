@@ -14,7 +14,7 @@ class EditedVehicle;
 class TEditVehicle : public TEditForm {
     Q_OBJECT
 public:
-    TEditVehicle(TdmData& data, const TGlobalOptions& options, QWidget* parent = nullptr);
+    TEditVehicle(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent = nullptr);
     QString GetFormCaption() const override { return tr(" Vehicle"); }
 
     // Chooses the client, or a project and its client, in the project selection dialog.

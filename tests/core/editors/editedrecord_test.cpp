@@ -1,5 +1,5 @@
 // The temporary record of the editors: defaults, changed state, rules and the write.
-#include "core/data/projecttree.h"
+#include "core/data/projecthierarchy.h"
 #include "core/editors/editedkinds.h"
 #include "core/editors/recorddelete.h"
 #include "core/types/error.h"
@@ -161,15 +161,15 @@ TEST_F(EditedRecordTest, RulesFailInOrderAndATextOfBlanksPasses) {
 // The tree as the side panel shows it: each caption indented under its parent's.
 QStringList treeLines(TdmData& data) {
     QStringList lines;
-    const auto tree = BuildProjectTreeData(data);
-    std::function<void(const ProjectTreeNode&, int)> walk = [&](const ProjectTreeNode& node, int depth) {
+    const auto tree = ReadProjectHierarchy(data);
+    std::function<void(const HierarchyNode&, int)> walk = [&](const HierarchyNode& node, int depth) {
         lines << QString(depth * 2, QLatin1Char(' ')) + node.caption;
         // Siblings come in key order, which is random; compare them by caption.
-        std::vector<const ProjectTreeNode*> children;
+        std::vector<const HierarchyNode*> children;
         for (const auto& child : node.children)
             children.push_back(child.get());
         std::sort(children.begin(), children.end(), [](auto* a, auto* b) { return a->caption < b->caption; });
-        for (const ProjectTreeNode* child : children)
+        for (const HierarchyNode* child : children)
             walk(*child, depth + 1);
     };
     for (const auto& root : tree->roots)
@@ -178,14 +178,14 @@ QStringList treeLines(TdmData& data) {
 }
 
 std::shared_ptr<TProject> projectObject(TdmData& data, const QString& key) {
-    const auto tree = BuildProjectTreeData(data);
-    const ProjectTreeNode* node = tree->findByKey(key);
+    const auto tree = ReadProjectHierarchy(data);
+    const HierarchyNode* node = tree->findByKey(key);
     return node ? node->project() : nullptr;
 }
 
 std::shared_ptr<TClient> clientObject(TdmData& data, const QString& key) {
-    const auto tree = BuildProjectTreeData(data);
-    const ProjectTreeNode* node = tree->findByKey(key);
+    const auto tree = ReadProjectHierarchy(data);
+    const HierarchyNode* node = tree->findByKey(key);
     return node ? node->client() : nullptr;
 }
 
