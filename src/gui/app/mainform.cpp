@@ -5,6 +5,7 @@
 #include "core/settings/globaloptions.h"
 #include "gui/app/maintenancecommands.h"
 #include "gui/app/shellcommands.h"
+#include "gui/app/recordcommands.h"
 #include "gui/common/actions.h"
 #include "gui/common/appinfo.h"
 #include "gui/common/captionpanel.h"
@@ -127,6 +128,7 @@ void TMainForm::setUpMenus() {
     file->addActions({BackupAction, RestoreAction, OptimizeAction, RepairAction});
     file->addSeparator();
     file->addAction(CloseExit);
+    SetUpRecordCommands(*this, *file, CloseExit, data_, options_.get());
 }
 
 void TMainForm::setUpProjectTree() {
