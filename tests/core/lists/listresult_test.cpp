@@ -4,6 +4,7 @@
 #include "core/types/error.h"
 #include "listfixture.h"
 
+#include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +19,7 @@ ListStatement pageStatement(const ListPageDef& page, const QString& orderBy, con
 class ListResultTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        SQLite::Transaction transaction(db.data.MainDB.db()); // one write for the whole fixture
         insertRow(db.data, "CLIENT", {{"CL_PK", "C1"}, {"CL_Name", "Beta"}});
         insertRow(db.data, "CLIENT", {{"CL_PK", "C2"}, {"CL_Name", "Alpha"}});
         insertRow(db.data, "CLIENT", {{"CL_PK", "C3"}, {"CL_Name", "Gamma"}});
@@ -36,6 +38,7 @@ protected:
         // Left out by the inner joins: no project, and no client.
         insertRow(db.data, "TIMESHEET", {{"TS_PK", "NOPROJECT"}, {"TS_CL", "C1"}, {"TS_PR", "P9"}});
         insertRow(db.data, "TIMESHEET", {{"TS_PK", "NOCLIENT"}, {"TS_CL", "C9"}, {"TS_PR", "P1"}});
+        transaction.commit();
     }
 
     static constexpr int kRows = 401;
