@@ -2,6 +2,7 @@
 
 #include "core/data/datamodule.h"
 #include "gui/app/maintenancecommands.h"
+#include "gui/app/recordcommands.h"
 #include "gui/common/actions.h"
 #include "gui/common/captionpanel.h"
 #include "gui/common/formposition.h"
@@ -116,6 +117,7 @@ void TMainForm::setUpMenus() {
     file->addActions({BackupAction, RestoreAction, OptimizeAction, RepairAction});
     file->addSeparator();
     file->addAction(CloseExit);
+    SetUpRecordCommands(*this, *file, CloseExit, data_, options_.get());
 }
 
 void TMainForm::setUpProjectTree() {
