@@ -97,22 +97,22 @@ QWidget* TMainForm::createPage(const QString& caption) {
     if (!entry || !options_)
         return nullptr;
     const QString table = QString::fromLatin1(entry->tableName);
-    const QString reports = options_->ReportsFolder;
+    const TGlobalOptions& options = *options_;
     const QLatin1StringView name(entry->actionName);
     if (name == QLatin1String("TimerPage")) {
         timerPage_ = CreatePage<TTimerControl>(table, PageControl, data_, *options_);
         return timerPage_;
     }
     if (name == QLatin1String("ClientPage"))
-        return CreatePage<TListClients>(table, PageControl, data_, reports);
+        return CreatePage<TListClients>(table, PageControl, data_, options);
     if (name == QLatin1String("ProjectPage"))
-        return CreatePage<TListProjects>(table, PageControl, data_, reports);
+        return CreatePage<TListProjects>(table, PageControl, data_, options);
     if (name == QLatin1String("TimesheetPage"))
-        return CreatePage<TListTimesheets>(table, PageControl, data_, reports);
+        return CreatePage<TListTimesheets>(table, PageControl, data_, options);
     if (name == QLatin1String("AccountPage"))
-        return CreatePage<TListGeneralLedger>(table, PageControl, data_, reports);
+        return CreatePage<TListGeneralLedger>(table, PageControl, data_, options);
     if (name == QLatin1String("VehiclePage"))
-        return CreatePage<TListVehicles>(table, PageControl, data_, reports);
+        return CreatePage<TListVehicles>(table, PageControl, data_, options);
     return nullptr;
 }
 

@@ -2,6 +2,8 @@
 // each of those features replaces just its own.
 #include "listusercontrol.h"
 
+#include "core/settings/globaloptions.h"
+
 #include <QCoreApplication>
 
 void TListUserControl::ExportList() {
@@ -10,13 +12,13 @@ void TListUserControl::ExportList() {
 
 void TListUserControl::PrintList() {
     ReportTitle = QCoreApplication::translate("ListReports", page_.reportTitle);
-    ReportFile = reportsFolder_ + QString::fromLatin1(page_.reportFile);
+    ReportFile = options_.ReportsFolder + QString::fromLatin1(page_.reportFile);
     notAvailableYet(tr("Printing"));
 }
 
 void TListUserControl::DesignList() {
     ReportTitle = QCoreApplication::translate("ListReports", page_.reportTitle);
-    ReportFile = reportsFolder_ + QString::fromLatin1(page_.reportFile);
+    ReportFile = options_.ReportsFolder + QString::fromLatin1(page_.reportFile);
     notAvailableYet(tr("Report design"));
 }
 

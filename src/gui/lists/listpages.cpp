@@ -10,8 +10,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-TListClients::TListClients(const QString&, QWidget* parent, TdmData& data, const QString& reportsFolder)
-    : TListUserControl(listpages::clients(), data, reportsFolder, parent) {
+TListClients::TListClients(const QString&, QWidget* parent, TdmData& data, const TGlobalOptions& options)
+    : TListUserControl(listpages::clients(), data, options, parent) {
     CL_Name = addPlainCriterion(tr("Name:"), QStringLiteral("CL_Name"), 0, 0);
     CL_Contact = addPlainCriterion(tr("Contact:"), QStringLiteral("CL_Contact"), 0, 1);
 }
@@ -21,9 +21,9 @@ void TListClients::FindRecords() {
     TListUserControl::FindRecords();
 }
 
-TClientCriteriaList::TClientCriteriaList(const ListPageDef& page, TdmData& data, const QString& reportsFolder,
-                                         QWidget* parent)
-    : TListUserControl(page, data, reportsFolder, parent) {
+TClientCriteriaList::TClientCriteriaList(const ListPageDef& page, TdmData& data,
+                                         const TGlobalOptions& options, QWidget* parent)
+    : TListUserControl(page, data, options, parent) {
     CL_Name = new TButtonEdit(SearchBox);
     CL_Name->setObjectName(QStringLiteral("CL_Name"));
     addCriterion(tr("Client:"), CL_Name, 0, 0);
@@ -63,16 +63,17 @@ bool TClientCriteriaList::HasOtherCriteria() {
     return !CL_Name->text().isEmpty();
 }
 
-TListProjects::TListProjects(const QString&, QWidget* parent, TdmData& data, const QString& reportsFolder)
-    : TClientCriteriaList(listpages::projects(), data, reportsFolder, parent) {}
+TListProjects::TListProjects(const QString&, QWidget* parent, TdmData& data, const TGlobalOptions& options)
+    : TClientCriteriaList(listpages::projects(), data, options, parent) {}
 
 void TListProjects::FindRecords() {
     WhereClause = listcriteria::projectsWhere(ClientKey, ProjectKey);
     TListUserControl::FindRecords();
 }
 
-TListTimesheets::TListTimesheets(const QString&, QWidget* parent, TdmData& data, const QString& reportsFolder)
-    : TClientCriteriaList(listpages::timesheets(), data, reportsFolder, parent) {
+TListTimesheets::TListTimesheets(const QString&, QWidget* parent, TdmData& data,
+                                 const TGlobalOptions& options)
+    : TClientCriteriaList(listpages::timesheets(), data, options, parent) {
     TS_StartDate = new TDateBox(tr("Select Start Date"), SearchBox);
     TS_StartDate->setObjectName(QStringLiteral("TS_StartDate"));
     addCriterion(tr("Start Date:"), TS_StartDate, 1, 0);
@@ -109,16 +110,16 @@ bool TListTimesheets::HasOtherCriteria() {
 }
 
 TListGeneralLedger::TListGeneralLedger(const QString&, QWidget* parent, TdmData& data,
-                                       const QString& reportsFolder)
-    : TClientCriteriaList(listpages::accounts(), data, reportsFolder, parent) {}
+                                       const TGlobalOptions& options)
+    : TClientCriteriaList(listpages::accounts(), data, options, parent) {}
 
 void TListGeneralLedger::FindRecords() {
     WhereClause = listcriteria::accountsWhere(ClientKey);
     TListUserControl::FindRecords();
 }
 
-TListVehicles::TListVehicles(const QString&, QWidget* parent, TdmData& data, const QString& reportsFolder)
-    : TClientCriteriaList(listpages::vehicles(), data, reportsFolder, parent) {}
+TListVehicles::TListVehicles(const QString&, QWidget* parent, TdmData& data, const TGlobalOptions& options)
+    : TClientCriteriaList(listpages::vehicles(), data, options, parent) {}
 
 void TListVehicles::FindRecords() {
     WhereClause = listcriteria::vehiclesWhere(ClientKey, ProjectKey);

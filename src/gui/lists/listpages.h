@@ -11,7 +11,7 @@ class TDateBox;
 class TListClients : public TListUserControl {
     Q_OBJECT
 public:
-    TListClients(const QString& tableName, QWidget* parent, TdmData& data, const QString& reportsFolder);
+    TListClients(const QString& tableName, QWidget* parent, TdmData& data, const TGlobalOptions& options);
 
     QLineEdit* CL_Name = nullptr;
     QLineEdit* CL_Contact = nullptr;
@@ -24,7 +24,7 @@ public:
 class TClientCriteriaList : public TListUserControl {
     Q_OBJECT
 public:
-    TClientCriteriaList(const ListPageDef& page, TdmData& data, const QString& reportsFolder,
+    TClientCriteriaList(const ListPageDef& page, TdmData& data, const TGlobalOptions& options,
                         QWidget* parent);
 
     TButtonEdit* CL_Name = nullptr;
@@ -41,7 +41,7 @@ public:
 class TListProjects : public TClientCriteriaList {
     Q_OBJECT
 public:
-    TListProjects(const QString& tableName, QWidget* parent, TdmData& data, const QString& reportsFolder);
+    TListProjects(const QString& tableName, QWidget* parent, TdmData& data, const TGlobalOptions& options);
     void FindRecords() override;
 };
 
@@ -49,7 +49,7 @@ public:
 class TListTimesheets : public TClientCriteriaList {
     Q_OBJECT
 public:
-    TListTimesheets(const QString& tableName, QWidget* parent, TdmData& data, const QString& reportsFolder);
+    TListTimesheets(const QString& tableName, QWidget* parent, TdmData& data, const TGlobalOptions& options);
 
     TDateBox* TS_StartDate = nullptr;
     TDateBox* TS_EndDate = nullptr;
@@ -65,13 +65,13 @@ class TListGeneralLedger : public TClientCriteriaList {
     Q_OBJECT
 public:
     TListGeneralLedger(const QString& tableName, QWidget* parent, TdmData& data,
-                       const QString& reportsFolder);
+                       const TGlobalOptions& options);
     void FindRecords() override;
 };
 
 class TListVehicles : public TClientCriteriaList {
     Q_OBJECT
 public:
-    TListVehicles(const QString& tableName, QWidget* parent, TdmData& data, const QString& reportsFolder);
+    TListVehicles(const QString& tableName, QWidget* parent, TdmData& data, const TGlobalOptions& options);
     void FindRecords() override;
 };

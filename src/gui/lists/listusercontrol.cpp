@@ -59,10 +59,10 @@ protected:
 
 } // namespace
 
-TListUserControl::TListUserControl(const ListPageDef& page, TdmData& data, const QString& reportsFolder,
+TListUserControl::TListUserControl(const ListPageDef& page, TdmData& data, const TGlobalOptions& options,
                                    QWidget* parent)
-    : TUserControl(QString::fromLatin1(page.tableName), parent), page_(page), data_(data),
-      reportsFolder_(reportsFolder), result_(data.MainDB) {
+    : TUserControl(QString::fromLatin1(page.tableName), parent), page_(page), data_(data), options_(options),
+      result_(data.MainDB) {
     result_.setColumns(page_.columns);
     result_.setClosedHandler([this] { resultClosed(); });
     createActions();
@@ -361,7 +361,7 @@ QString TListUserControl::GetRecordKey(int row) {
 }
 
 bool TListUserControl::RunAdd() {
-    const std::unique_ptr<ListEditor> editor = CreateListEditor(EditFormClass, data_, this);
+    const std::unique_ptr<ListEditor> editor = CreateListEditor(EditFormClass, data_, options_, this);
     if (!editor) {
         notAvailableYet(tr("The record editor"));
         return false;
@@ -371,7 +371,7 @@ bool TListUserControl::RunAdd() {
 
 bool TListUserControl::RunEdit() {
     const QString key = GetRecordKey(CurrentRow());
-    const std::unique_ptr<ListEditor> editor = CreateListEditor(EditFormClass, data_, this);
+    const std::unique_ptr<ListEditor> editor = CreateListEditor(EditFormClass, data_, options_, this);
     if (!editor) {
         notAvailableYet(tr("The record editor"));
         return false;
@@ -381,7 +381,7 @@ bool TListUserControl::RunEdit() {
 
 bool TListUserControl::RunView() {
     const QString key = GetRecordKey(CurrentRow());
-    const std::unique_ptr<ListEditor> editor = CreateListEditor(EditFormClass, data_, this);
+    const std::unique_ptr<ListEditor> editor = CreateListEditor(EditFormClass, data_, options_, this);
     if (!editor) {
         notAvailableYet(tr("The record editor"));
         return false;
@@ -392,7 +392,7 @@ bool TListUserControl::RunView() {
 
 bool TListUserControl::RunDelete() {
     const QString key = GetRecordKey(CurrentRow());
-    const std::unique_ptr<ListEditor> editor = CreateListEditor(EditFormClass, data_, this);
+    const std::unique_ptr<ListEditor> editor = CreateListEditor(EditFormClass, data_, options_, this);
     if (!editor) {
         notAvailableYet(tr("The record editor"));
         return false;

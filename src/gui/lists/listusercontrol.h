@@ -18,6 +18,7 @@ class QToolBar;
 class ListTableModel;
 class TZulLabel;
 class TdmData;
+class TGlobalOptions;
 
 // The browse machinery the five list pages share: a statement built from four clause fields, run
 // by the engine and shown in a grid that reads its rows on demand; header clicks sort through the
@@ -26,7 +27,7 @@ class TdmData;
 class TListUserControl : public TUserControl {
     Q_OBJECT
 public:
-    TListUserControl(const ListPageDef& page, TdmData& data, const QString& reportsFolder,
+    TListUserControl(const ListPageDef& page, TdmData& data, const TGlobalOptions& options,
                      QWidget* parent = nullptr);
     ~TListUserControl() override;
 
@@ -134,7 +135,7 @@ protected:
 private:
     const ListPageDef& page_;
     TdmData& data_;
-    QString reportsFolder_;
+    const TGlobalOptions& options_;
     QString sql_;
     ListStatement built_; // the parts of sql_
     ListResult result_;
