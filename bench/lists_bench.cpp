@@ -53,8 +53,8 @@ qint64 residentBytes() {
 
 ListStatement timesheets(const QString& orderBy, const QString& where = {}) {
     const ListPageDef& page = listpages::timesheets();
-    return ListStatement{QStringLiteral("Timesheet"), QStringLiteral("*"), QString::fromLatin1(page.joinClause), where,
-                         orderBy};
+    return ListStatement{QStringLiteral("Timesheet"), QStringLiteral("*"),
+                         QString::fromLatin1(page.joinClause), where, orderBy};
 }
 
 // The count and the first screen of rows, as a page opens.
@@ -71,7 +71,8 @@ double cliSeconds(const ListStatement& statement) {
     count.OrderByClause.clear();
     QString script;
     for (const TableDef& table : schema::tables())
-        script += QStringLiteral("ATTACH '%1%2' AS %3;\n").arg(folder(), table.qfileName(), table.qschemaName());
+        script +=
+            QStringLiteral("ATTACH '%1%2' AS %3;\n").arg(folder(), table.qfileName(), table.qschemaName());
     script += BuildSQL(count) + QStringLiteral(";\n") + BuildSQL(statement) + QStringLiteral(" LIMIT 50;\n");
     QProcess cli;
     QElapsedTimer timer;
@@ -123,8 +124,9 @@ ListStatement search(int which) {
     static const QString client = someClientKey();
     if (which == 0)
         return timesheets(QStringLiteral("CL_NAME ASC"), listcriteria::timesheetsWhere(client, {}, {}, {}));
-    return timesheets(QStringLiteral("CL_NAME ASC"),
-                      listcriteria::timesheetsWhere({}, {}, datetime::encode(2020, 1, 1), datetime::encode(2020, 3, 31)));
+    return timesheets(
+        QStringLiteral("CL_NAME ASC"),
+        listcriteria::timesheetsWhere({}, {}, datetime::encode(2020, 1, 1), datetime::encode(2020, 3, 31)));
 }
 
 void BM_SearchTimesheets(benchmark::State& state) {
@@ -193,9 +195,18 @@ void sortColumns(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK(BM_TimesheetsPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SortTimesheets)->Apply(sortColumns)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SortTimesheetsCli)->Apply(sortColumns)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_SortTimesheetsCli)
+    ->Apply(sortColumns)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseManualTime();
 BENCHMARK(BM_SearchTimesheets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SearchTimesheetsCli)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_SearchTimesheetsCli)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

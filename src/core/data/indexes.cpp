@@ -31,14 +31,17 @@ constexpr int kAnalysisLimit = 1000;
 
 } // namespace
 
-std::span<const IndexDef> secondaryIndexes() { return kIndexes; }
+std::span<const IndexDef> secondaryIndexes() {
+    return kIndexes;
+}
 
 void createSecondaryIndexes(SQLite::Database& db, const TableDef& table, const QString& schemaName) {
     const QString schema = sql::quotedIdentifier(schemaName);
     for (const IndexDef& index : kIndexes)
         if (qstrcmp(index.table, table.sqlName) == 0)
             db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4)")
-                        .arg(schema, QLatin1String(index.name), QLatin1String(index.table), QLatin1String(index.columns))
+                        .arg(schema, QLatin1String(index.name), QLatin1String(index.table),
+                             QLatin1String(index.columns))
                         .toStdString());
 }
 
@@ -50,9 +53,9 @@ void prepareIndexes(TDatabase& database) {
         const QString schema = sql::quotedIdentifier(table.qschemaName());
         try {
             createSecondaryIndexes(db, table, table.qschemaName());
-            SQLite::Statement rows(db, QStringLiteral("SELECT max(rowid) FROM %1.%2")
-                                           .arg(schema, table.qsqlName())
-                                           .toStdString());
+            SQLite::Statement rows(
+                db,
+                QStringLiteral("SELECT max(rowid) FROM %1.%2").arg(schema, table.qsqlName()).toStdString());
             if (rows.executeStep() && rows.getColumn(0).getInt64() >= kStatisticsFromRows) {
                 db.exec(QStringLiteral("PRAGMA analysis_limit = %1").arg(kAnalysisLimit).toStdString());
                 db.exec(QStringLiteral("ANALYZE %1").arg(schema).toStdString());

@@ -1,5 +1,7 @@
 #include "listsql.h"
 
+#include "core/data/schema.h"
+
 #include <QStringList>
 #include <array>
 
@@ -62,10 +64,27 @@ QString totalOrder(const ListStatement& statement) {
     return statement.OrderByClause.trimmed() + QStringLiteral(", ") + rowIdColumn(statement);
 }
 
+namespace {
+
+// Whether the statement sorts the whole table by one of its own fields.
+bool sortsWholeTableByOwnField(const ListStatement& statement) {
+    if (!statement.WhereClause.trimmed().isEmpty())
+        return false;
+    const TableDef* table = schema::findTable(statement.TableName);
+    const QString field = statement.OrderByClause.trimmed().section(QLatin1Char(' '), 0, 0);
+    return table && !field.isEmpty() && table->findField(field);
+}
+
+} // namespace
+
 QString orderedRowsSql(const ListStatement& statement, const QString& selectFields) {
     ListStatement ordered = statement;
     ordered.SelectFields = selectFields;
     ordered.OrderByClause = totalOrder(statement);
+    // Every row is read and sorted anyway: one pass over the table in file order beats an index
+    // walk that fetches the rows one by one from all over the file.
+    if (sortsWholeTableByOwnField(statement))
+        ordered.TableName += QStringLiteral(" NOT INDEXED");
     return BuildSQL(ordered);
 }
 

@@ -16,7 +16,9 @@ struct WhereCase {
 
 class CriteriaTest : public ::testing::TestWithParam<WhereCase> {};
 
-TEST_P(CriteriaTest, BuildsTheCondition) { EXPECT_EQ(GetParam().where, QString::fromUtf8(GetParam().expected)); }
+TEST_P(CriteriaTest, BuildsTheCondition) {
+    EXPECT_EQ(GetParam().where, QString::fromUtf8(GetParam().expected));
+}
 
 const TDateTime kJan5 = datetime::encode(2024, 1, 5);
 const TDateTime kJan9 = datetime::encode(2024, 1, 9);
@@ -28,15 +30,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "(CL_Name LIKE 'Sm%')AND (CL_Contact LIKE 'Jo%')"},
         WhereCase{"ContactOnly", listcriteria::clientsWhere("", "Jo"), "(CL_Contact LIKE 'Jo%')"},
         WhereCase{"QuoteDoubled", listcriteria::clientsWhere("O'Brien", ""), "(CL_Name LIKE 'O''Brien%')"},
-        WhereCase{"BlanksAndControlsTrimmed", listcriteria::clientsWhere(" \tSm \n", ""), "(CL_Name LIKE 'Sm%')"},
+        WhereCase{"BlanksAndControlsTrimmed", listcriteria::clientsWhere(" \tSm \n", ""),
+                  "(CL_Name LIKE 'Sm%')"},
         WhereCase{"OnlyBlanksMatchAnything", listcriteria::clientsWhere("   ", ""), "(CL_Name LIKE '%')"},
         WhereCase{"NothingGivesNoCondition", listcriteria::clientsWhere("", ""), ""},
         WhereCase{"ProjectsClientAndProject", listcriteria::projectsWhere("{C}", "{P}"),
                   "(PR_CL = '{C}')\r\n AND (PR_PK = '{P}')\r\n"},
         WhereCase{"ProjectsProjectOnly", listcriteria::projectsWhere("", "{P}"), "(PR_PK = '{P}')\r\n"},
-        WhereCase{"TimesheetsEverything", listcriteria::timesheetsWhere("{C}", "{P}", kJan5, kJan9),
-                  "(TS_CL = '{C}')\r\n AND (TS_PR = '{P}')\r\n AND TS_STARTDATE >= DATE('2024-01-05')\r\n AND "
-                  "TS_ENDDATE <= DATE('2024-01-09')\r\n"},
+        WhereCase{
+            "TimesheetsEverything", listcriteria::timesheetsWhere("{C}", "{P}", kJan5, kJan9),
+            "(TS_CL = '{C}')\r\n AND (TS_PR = '{P}')\r\n AND TS_STARTDATE >= DATE('2024-01-05')\r\n AND "
+            "TS_ENDDATE <= DATE('2024-01-09')\r\n"},
         WhereCase{"TimesheetsEndDateOnly", listcriteria::timesheetsWhere("", "", std::nullopt, kJan9),
                   "TS_ENDDATE <= DATE('2024-01-09')\r\n"},
         WhereCase{"AccountsByTheProjectsClient", listcriteria::accountsWhere("{C}"), "(PR_CL = '{C}')"},
@@ -48,8 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
 // act as wildcards.
 TEST(CriteriaAgainstTheEngine, TypedTextNeverChangesTheStatement) {
     TestDatabase db;
-    const QStringList names{QStringLiteral("O'Brien"), QStringLiteral("50% Off"), QStringLiteral("a_b"),
-                            QStringLiteral("back\\slash"), QStringLiteral("x'); DROP TABLE CLIENT; --"),
+    const QStringList names{QStringLiteral("O'Brien"),
+                            QStringLiteral("50% Off"),
+                            QStringLiteral("a_b"),
+                            QStringLiteral("back\\slash"),
+                            QStringLiteral("x'); DROP TABLE CLIENT; --"),
                             QStringLiteral("Zed \"quoted\"")};
     int n = 0;
     for (const QString& name : names)
@@ -65,13 +72,16 @@ TEST(CriteriaAgainstTheEngine, TypedTextNeverChangesTheStatement) {
         {QStringLiteral("back\\"), {QStringLiteral("back\\slash")}},
         {QStringLiteral("x'); DROP"), {QStringLiteral("x'); DROP TABLE CLIENT; --")}},
         {QStringLiteral("Zed \""), {QStringLiteral("Zed \"quoted\"")}},
-        {QStringLiteral("a_b"), {QStringLiteral("a_b"), QStringLiteral("a-b 50 Off")}}, // "_" is any one letter
-        {QStringLiteral("50%Off"), {QStringLiteral("50% Off")}},                       // "%" is any text
+        {QStringLiteral("a_b"),
+         {QStringLiteral("a_b"), QStringLiteral("a-b 50 Off")}}, // "_" is any one letter
+        {QStringLiteral("50%Off"), {QStringLiteral("50% Off")}}, // "%" is any text
     };
     for (const Search& search : searches) {
         SCOPED_TRACE(search.typed.toStdString());
-        const ListStatement parts{"Client", "*", "", listcriteria::clientsWhere(search.typed, ""), "CL_Name ASC"};
-        QStringList found = firstColumn(db.data, BuildSQL({"Client", "CL_Name", "", parts.WhereClause, "CL_Name ASC"}));
+        const ListStatement parts{"Client", "*", "", listcriteria::clientsWhere(search.typed, ""),
+                                  "CL_Name ASC"};
+        QStringList found =
+            firstColumn(db.data, BuildSQL({"Client", "CL_Name", "", parts.WhereClause, "CL_Name ASC"}));
         found.sort();
         QStringList expected = search.found;
         expected.sort();
@@ -88,14 +98,20 @@ TEST(CriteriaAgainstTheEngine, DateBoundsAreInclusiveDays) {
     const char* days[] = {"2024-01-04", "2024-01-05", "2024-01-06", "2024-01-10"};
     for (const char* day : days)
         insertRow(db.data, "TIMESHEET",
-                  {{"TS_PK", QString::fromLatin1(day)}, {"TS_StartDate", day}, {"TS_EndDate", day}, {"TS_CL", "C"}, {"TS_PR", "P"}});
+                  {{"TS_PK", QString::fromLatin1(day)},
+                   {"TS_StartDate", day},
+                   {"TS_EndDate", day},
+                   {"TS_CL", "C"},
+                   {"TS_PR", "P"}});
 
     const auto found = [&](std::optional<TDateTime> from, std::optional<TDateTime> to) {
-        return firstColumn(db.data, BuildSQL({"Timesheet", "TS_PK", QString::fromLatin1(listpages::timesheets().joinClause),
-                                              listcriteria::timesheetsWhere({}, {}, from, to), "TS_PK ASC"}));
+        return firstColumn(
+            db.data, BuildSQL({"Timesheet", "TS_PK", QString::fromLatin1(listpages::timesheets().joinClause),
+                               listcriteria::timesheetsWhere({}, {}, from, to), "TS_PK ASC"}));
     };
     EXPECT_EQ(found(kJan5, std::nullopt), (QStringList{"2024-01-05", "2024-01-06", "2024-01-10"}));
-    EXPECT_EQ(found(std::nullopt, datetime::encode(2024, 1, 6, 23, 59)), (QStringList{"2024-01-04", "2024-01-05", "2024-01-06"}));
+    EXPECT_EQ(found(std::nullopt, datetime::encode(2024, 1, 6, 23, 59)),
+              (QStringList{"2024-01-04", "2024-01-05", "2024-01-06"}));
     EXPECT_EQ(found(kJan5, kJan5), QStringList{"2024-01-05"});
     EXPECT_TRUE(found(kJan9, kJan5).isEmpty());
 }

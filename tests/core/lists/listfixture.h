@@ -13,7 +13,8 @@
 
 // Rows written straight into a test database with plain SQL, only the fields a test cares about;
 // required fields left out get a "-".
-inline void insertRow(TdmData& data, const char* table, std::initializer_list<std::pair<const char*, QVariant>> fields) {
+inline void insertRow(TdmData& data, const char* table,
+                      std::initializer_list<std::pair<const char*, QVariant>> fields) {
     QStringList names, marks;
     for (const auto& field : fields) {
         names << QLatin1String(field.first);
@@ -37,7 +38,8 @@ inline void insertRow(TdmData& data, const char* table, std::initializer_list<st
             insert.bind(index);
         else if (value.typeId() == QMetaType::Double)
             insert.bind(index, value.toDouble());
-        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Bool)
+        else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+                 value.typeId() == QMetaType::Bool)
             insert.bind(index, static_cast<int64_t>(value.toLongLong()));
         else
             insert.bind(index, value.toString().toStdString());

@@ -10,8 +10,8 @@
 namespace {
 
 ListStatement pageStatement(const ListPageDef& page, const QString& orderBy, const QString& where = {}) {
-    return ListStatement{QString::fromLatin1(page.tableName), QStringLiteral("*"), QString::fromLatin1(page.joinClause),
-                         where, orderBy};
+    return ListStatement{QString::fromLatin1(page.tableName), QStringLiteral("*"),
+                         QString::fromLatin1(page.joinClause), where, orderBy};
 }
 
 // Three clients, four projects and a few hundred timesheets whose keys are distinct and inserted
@@ -54,7 +54,8 @@ TEST_F(ListResultTest, RowsAtAnyPositionAreThoseOfTheOrderedStatement) {
         result.open(statement, listpages::timesheets().columns);
         ASSERT_EQ(result.rowCount(), kRows);
         ASSERT_EQ(engine.size(), kRows);
-        for (const qint64 position : {qint64{0}, qint64{1}, qint64{kRows / 2}, qint64{kRows - 2}, qint64{kRows - 1}}) {
+        for (const qint64 position :
+             {qint64{0}, qint64{1}, qint64{kRows / 2}, qint64{kRows - 2}, qint64{kRows - 1}}) {
             const ListResult::Row& row = result.row(position);
             ASSERT_TRUE(row.exists);
             EXPECT_EQ(row.recordKey, engine.at(position)) << "at " << position;
@@ -67,8 +68,11 @@ TEST_F(ListResultTest, RowsAtAnyPositionAreThoseOfTheOrderedStatement) {
 
 TEST_F(ListResultTest, TiesKeepTheStatementsOrderOfSortValues) {
     const ListStatement statement = pageStatement(listpages::timesheets(), QStringLiteral("CL_NAME ASC"));
-    const QStringList engineNames = firstColumn(db.data, BuildSQL({statement.TableName, QStringLiteral("CL_NAME"),
-                                                                   statement.JoinClause, {}, statement.OrderByClause}));
+    const QStringList engineNames = firstColumn(db.data, BuildSQL({statement.TableName,
+                                                                   QStringLiteral("CL_NAME"),
+                                                                   statement.JoinClause,
+                                                                   {},
+                                                                   statement.OrderByClause}));
     ListResult result(db.data.MainDB);
     result.open(statement, listpages::timesheets().columns);
     const int nameColumn = listpages::columnOf(listpages::timesheets(), QStringLiteral("CL_NAME"));
@@ -86,7 +90,8 @@ TEST_F(ListResultTest, TiesKeepTheStatementsOrderOfSortValues) {
 
 TEST_F(ListResultTest, RowSourceReadsTheSameRowsInTheSameOrder) {
     ListResult result(db.data.MainDB);
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("CL_NAME DESC")), listpages::timesheets().columns);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("CL_NAME DESC")),
+                listpages::timesheets().columns);
     const std::unique_ptr<RowSource> source = result.rows();
     EXPECT_EQ(source->rowCount(), kRows);
     EXPECT_EQ(source->columns().size(), listpages::timesheets().columns.size());
@@ -103,7 +108,8 @@ TEST_F(ListResultTest, RowSourceReadsTheSameRowsInTheSameOrder) {
 // A row deleted after the keys were read shows as gone, never as another row.
 TEST_F(ListResultTest, DeletedRowReadsAsGone) {
     ListResult result(db.data.MainDB);
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")), listpages::timesheets().columns);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
+                listpages::timesheets().columns);
     db.data.MainDB.db().exec("DELETE FROM TIMESHEET WHERE TS_PK IN ('T0000', 'T0200')");
     EXPECT_FALSE(result.row(0).exists);
     EXPECT_TRUE(result.row(0).recordKey.isEmpty());
@@ -116,18 +122,21 @@ TEST_F(ListResultTest, DeletedRowReadsAsGone) {
 
 TEST_F(ListResultTest, RejectedStatementLeavesTheResultClosedAndUsable) {
     ListResult result(db.data.MainDB);
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")), listpages::timesheets().columns);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
+                listpages::timesheets().columns);
     ListStatement broken = pageStatement(listpages::timesheets(), QStringLiteral("NO_SUCH_FIELD ASC"));
     try {
         result.open(broken, listpages::timesheets().columns);
         FAIL() << "no error";
     } catch (const HoralynError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("NO_SUCH_FIELD"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("NO_SUCH_FIELD")))
+            << error.message().toStdString();
     }
     EXPECT_FALSE(result.isOpen());
     EXPECT_EQ(result.rowCount(), 0);
     EXPECT_FALSE(result.row(0).exists);
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")), listpages::timesheets().columns);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
+                listpages::timesheets().columns);
     EXPECT_EQ(result.rowCount(), kRows);
 }
 
@@ -135,7 +144,8 @@ TEST_F(ListResultTest, ClosingAllDatasetsDropsTheResultAndTellsItsOwner) {
     ListResult result(db.data.MainDB);
     int told = 0;
     result.setClosedHandler([&] { ++told; });
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")), listpages::timesheets().columns);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
+                listpages::timesheets().columns);
     result.row(5);
     db.data.MainDB.closeAllDatasets();
     EXPECT_EQ(told, 1);
@@ -168,8 +178,9 @@ TEST(ListPageJoins, EachPageListsTheRowsItsJoinsKeep) {
     for (const Expect& expect : expects) {
         SCOPED_TRACE(expect.page.tableName);
         ListResult result(db.data.MainDB);
-        result.open(pageStatement(expect.page, expect.page.columns.first().fieldName + QStringLiteral(" ASC")),
-                    expect.page.columns);
+        result.open(
+            pageStatement(expect.page, expect.page.columns.first().fieldName + QStringLiteral(" ASC")),
+            expect.page.columns);
         QStringList keys;
         for (qint64 i = 0; i < result.rowCount(); ++i)
             keys << result.row(i).recordKey;

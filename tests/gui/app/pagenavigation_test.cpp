@@ -47,7 +47,10 @@ TEST(PageNavigation, ButtonBarOpensEachPageOnce) {
     const struct {
         const char* caption;
         const char* table;
-    } pages[] = {{"Clients", "Client"}, {"Projects", "Project"}, {"Timesheets", "Timesheet"}, {"DRs/CRs", "Account"},
+    } pages[] = {{"Clients", "Client"},
+                 {"Projects", "Project"},
+                 {"Timesheets", "Timesheet"},
+                 {"DRs/CRs", "Account"},
                  {"Vehicles", "Vehicle"}};
     for (const auto& p : pages) {
         const int index = static_cast<int>(captions.indexOf(QLatin1String(p.caption)));
@@ -72,7 +75,8 @@ TEST(PageNavigation, CaptionPanelClosesListPagesButNeverTheTimer) {
 
     f.window.CaptionPanel->closeButton()->click();
     EXPECT_EQ(tabs(f.window), (QStringList{"Timer", "Clients"}));
-    EXPECT_EQ(f.window.CaptionPanel->caption(), f.window.PageControl->tabText(f.window.PageControl->currentIndex()));
+    EXPECT_EQ(f.window.CaptionPanel->caption(),
+              f.window.PageControl->tabText(f.window.PageControl->currentIndex()));
 
     f.page("Timer")->trigger();
     EXPECT_FALSE(f.window.CaptionPanel->closeButtonVisible());

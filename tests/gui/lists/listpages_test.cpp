@@ -63,8 +63,9 @@ protected:
 };
 
 TEST_F(TimesheetsPageTest, OpensWithTheJoinsAndShowsItsOwnTexts) {
-    EXPECT_EQ(page->SQL(), QStringLiteral("SELECT * FROM Timesheet INNER JOIN PROJECT ON PR_PK = TS_PR\r\nINNER JOIN "
-                                          "CLIENT ON CL_PK = TS_CL ORDER BY CL_NAME ASC "));
+    EXPECT_EQ(page->SQL(),
+              QStringLiteral("SELECT * FROM Timesheet INNER JOIN PROJECT ON PR_PK = TS_PR\r\nINNER JOIN "
+                             "CLIENT ON CL_PK = TS_CL ORDER BY CL_NAME ASC "));
     EXPECT_EQ(page->StatusBar1->currentMessage(), QStringLiteral("Sorted By Client"));
     EXPECT_EQ(page->property("helpContext").toInt(), 18);
     clickHeader(*page, column("TS_StartDate"));
@@ -118,14 +119,15 @@ TEST_F(TimesheetsPageTest, ClientBoxChoosesWhatFindSearches) {
     EXPECT_TRUE(page->PR_Name->text().isEmpty());
     EXPECT_EQ(page->RecordCount(), 4);
     page->FindAction->trigger();
-    EXPECT_EQ(prompter.informations, QStringList{QStringLiteral("At least one search criterion must be specified.")});
+    EXPECT_EQ(prompter.informations,
+              QStringList{QStringLiteral("At least one search criterion must be specified.")});
 }
 
 TEST_F(TimesheetsPageTest, DateBoxesBoundTheDaysInclusively) {
     const auto pick = [&](TDateBox* box, QDate day) {
         ScopedModalHook hook([&](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), box == page->TS_StartDate ? QStringLiteral("Select Start Date")
-                                                                       : QStringLiteral("Select End Date"));
+                                                                      : QStringLiteral("Select End Date"));
             auto& calendar = dynamic_cast<TCalendarDialog&>(dialog);
             EXPECT_EQ(calendar.Calendar->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
             calendar.Calendar->setSelectedDate(day);
@@ -135,7 +137,7 @@ TEST_F(TimesheetsPageTest, DateBoxesBoundTheDaysInclusively) {
     };
     pick(page->TS_StartDate, QDate(2024, 1, 5));
     EXPECT_EQ(page->TS_StartDate->text(), QStringLiteral("05/01/2024"));
-    page->FindAction->trigger(); // a date alone is a criterion
+    page->FindAction->trigger();                        // a date alone is a criterion
     EXPECT_EQ(keys(), (QStringList{"T2", "T3", "T4"})); // by client name, ties in order of entry
 
     pick(page->TS_EndDate, QDate(2024, 1, 6));
@@ -186,16 +188,25 @@ TEST(ListPages, EachPageOpensAndSearchesByItsClient) {
         QStringList found;
     };
     const Case cases[] = {
-        {[&] { return fixture.open<TListProjects>("Project"); }, 17,
-         "SELECT * FROM Project INNER JOIN CLIENT ON CL_PK = PR_CL ORDER BY CL_Name ASC ", {"P1", "P2"}, {"P1"}},
-        {[&] { return fixture.open<TListGeneralLedger>("Account"); }, 19,
-         "SELECT * FROM Account LEFT JOIN PROJECT ON PR_PK = GL_PR\r\nINNER JOIN CLIENT ON CL_PK = GL_CL ORDER BY "
+        {[&] { return fixture.open<TListProjects>("Project"); },
+         17,
+         "SELECT * FROM Project INNER JOIN CLIENT ON CL_PK = PR_CL ORDER BY CL_Name ASC ",
+         {"P1", "P2"},
+         {"P1"}},
+        {[&] { return fixture.open<TListGeneralLedger>("Account"); },
+         19,
+         "SELECT * FROM Account LEFT JOIN PROJECT ON PR_PK = GL_PR\r\nINNER JOIN CLIENT ON CL_PK = GL_CL "
+         "ORDER BY "
          "CL_Name ASC ",
-         {"G1", "G2", "G3"}, {"G1"}},
-        {[&] { return fixture.open<TListVehicles>("Vehicle"); }, 20,
-         "SELECT * FROM Vehicle LEFT JOIN PROJECT ON PR_PK = VE_PR\r\nINNER JOIN CLIENT ON CL_PK = VE_CL ORDER BY "
+         {"G1", "G2", "G3"},
+         {"G1"}},
+        {[&] { return fixture.open<TListVehicles>("Vehicle"); },
+         20,
+         "SELECT * FROM Vehicle LEFT JOIN PROJECT ON PR_PK = VE_PR\r\nINNER JOIN CLIENT ON CL_PK = VE_CL "
+         "ORDER BY "
          "CL_Name ASC ",
-         {"V1", "V2"}, {"V1"}},
+         {"V1", "V2"},
+         {"V1"}},
     };
     for (const Case& c : cases) {
         auto page = c.open();
@@ -216,7 +227,8 @@ TEST(ListPages, EachPageOpensAndSearchesByItsClient) {
         page->FindAction->trigger();
         EXPECT_EQ(keys(), c.found);
     }
-    EXPECT_TRUE(fixture.prompter.errors.isEmpty()) << fixture.prompter.errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(fixture.prompter.errors.isEmpty())
+        << fixture.prompter.errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -17,12 +17,17 @@ void addClients(TdmData& data, const QStringList& names) {
     SQLite::Transaction transaction(data.MainDB.db());
     for (const QString& name : names)
         insertRow(data, "CLIENT",
-                  {{"CL_PK", QStringLiteral("{%1}").arg(name)}, {"CL_Name", name}, {"CL_Code", name.left(2).toUpper()},
-                   {"CL_Contact", QStringLiteral("Contact of ") + name}, {"CL_Notes", QStringLiteral("Notes of ") + name}});
+                  {{"CL_PK", QStringLiteral("{%1}").arg(name)},
+                   {"CL_Name", name},
+                   {"CL_Code", name.left(2).toUpper()},
+                   {"CL_Contact", QStringLiteral("Contact of ") + name},
+                   {"CL_Notes", QStringLiteral("Notes of ") + name}});
     transaction.commit();
 }
 
-QString countText(const TListUserControl& page) { return page.RecordCountLabel->text(); }
+QString countText(const TListUserControl& page) {
+    return page.RecordCountLabel->text();
+}
 
 class ClientsPageTest : public ::testing::Test, public ListPageFixture {
 protected:
@@ -55,15 +60,14 @@ TEST_F(ClientsPageTest, HeaderClicksSortThroughTheEngine) {
         const char* status;
         const char* firstName;
     };
-    const Step steps[] = {{0, "CL_Name ASC", "Sorted By Name", "Adams"},
-                          {0, "CL_Name DESC", "Sorted By Name", "Smyth"},
-                          {0, "CL_Name ASC", "Sorted By Name", "Adams"},
-                          {2, "CL_Contact ASC", "Sorted By Contact", "Adams"},
-                          {0, "CL_Name ASC", "Sorted By Name", "Adams"},
-                          {0, "CL_Name DESC", "Sorted By Name", "Smyth"}};
+    const Step steps[] = {
+        {0, "CL_Name ASC", "Sorted By Name", "Adams"}, {0, "CL_Name DESC", "Sorted By Name", "Smyth"},
+        {0, "CL_Name ASC", "Sorted By Name", "Adams"}, {2, "CL_Contact ASC", "Sorted By Contact", "Adams"},
+        {0, "CL_Name ASC", "Sorted By Name", "Adams"}, {0, "CL_Name DESC", "Sorted By Name", "Smyth"}};
     for (const Step& step : steps) {
         clickHeader(*page, step.section);
-        EXPECT_EQ(page->SQL(), QStringLiteral("SELECT * FROM Client ORDER BY %1 ").arg(QLatin1String(step.order)));
+        EXPECT_EQ(page->SQL(),
+                  QStringLiteral("SELECT * FROM Client ORDER BY %1 ").arg(QLatin1String(step.order)));
         EXPECT_EQ(page->StatusBar1->currentMessage(), QString::fromLatin1(step.status));
         EXPECT_EQ(columnTexts(*page, 0).value(0), QString::fromLatin1(step.firstName));
         EXPECT_EQ(page->ListGrid->horizontalHeader()->sortIndicatorSection(), step.section);
@@ -72,14 +76,16 @@ TEST_F(ClientsPageTest, HeaderClicksSortThroughTheEngine) {
 
 TEST_F(ClientsPageTest, FindNeedsACriterionAndClearKeepsTheOrder) {
     page->FindAction->trigger();
-    EXPECT_EQ(prompter.informations, QStringList{QStringLiteral("At least one search criterion must be specified.")});
+    EXPECT_EQ(prompter.informations,
+              QStringList{QStringLiteral("At least one search criterion must be specified.")});
     EXPECT_EQ(countText(*page), QStringLiteral("Total No. of Records Found: 4"));
 
     clickHeader(*page, 0);
     clickHeader(*page, 0); // descending
     page->CL_Name->setText(QStringLiteral("Sm"));
     page->FindAction->trigger();
-    EXPECT_EQ(page->SQL(), QStringLiteral("SELECT * FROM Client WHERE (CL_Name LIKE 'Sm%') ORDER BY CL_Name DESC "));
+    EXPECT_EQ(page->SQL(),
+              QStringLiteral("SELECT * FROM Client WHERE (CL_Name LIKE 'Sm%') ORDER BY CL_Name DESC "));
     EXPECT_EQ(columnTexts(*page, 0), (QStringList{"Smyth", "Smith"}));
 
     page->ClearAction->trigger();
@@ -158,8 +164,9 @@ TEST_F(ClientsPageTest, RowDeletedByTheEditorIsGone) {
 
 TEST_F(ClientsPageTest, CopiesTheHighlightedCells) {
     QItemSelectionModel* selection = page->ListGrid->selectionModel();
-    selection->select(QItemSelection(page->ListGrid->model()->index(0, 0), page->ListGrid->model()->index(1, 1)),
-                      QItemSelectionModel::ClearAndSelect);
+    selection->select(
+        QItemSelection(page->ListGrid->model()->index(0, 0), page->ListGrid->model()->index(1, 1)),
+        QItemSelectionModel::ClearAndSelect);
     page->CopyToClipBoardAction->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Adams\tAD\r\nJones\tJO"));
 
@@ -172,10 +179,11 @@ TEST_F(ClientsPageTest, ToolBarAndPopupMenu) {
     QStringList popup;
     for (QAction* action : page->ListGridPopupMenu->actions())
         popup << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(popup, (QStringList{"&New", "&Edit", "&Delete", "&View", "-", "E&xport", "&Print", "-", "View Notes ...",
-                                  "-", "&Reset Columns", "Copy to Clipboard"}));
+    EXPECT_EQ(popup, (QStringList{"&New", "&Edit", "&Delete", "&View", "-", "E&xport", "&Print", "-",
+                                  "View Notes ...", "-", "&Reset Columns", "Copy to Clipboard"}));
     EXPECT_EQ(page->NewAction->statusTip(), QStringLiteral("Add a new record."));
-    EXPECT_EQ(page->CopyToClipBoardAction->statusTip(), QStringLiteral("Copy the highlighted area to the clipboard."));
+    EXPECT_EQ(page->CopyToClipBoardAction->statusTip(),
+              QStringLiteral("Copy the highlighted area to the clipboard."));
     EXPECT_TRUE(page->ButtonFind->isDefault());
 }
 
@@ -185,8 +193,9 @@ TEST_F(ClientsPageTest, OutputActionsSayTheyAreNotAvailableYet) {
     page->ExportAction->trigger();
     page->PrintAction->trigger();
     page->ViewNotesAction->trigger();
-    EXPECT_EQ(prompter.informations, (QStringList{"Export is not available yet.", "Printing is not available yet.",
-                                                  "View Notes is not available yet."}));
+    EXPECT_EQ(prompter.informations,
+              (QStringList{"Export is not available yet.", "Printing is not available yet.",
+                           "View Notes is not available yet."}));
     EXPECT_EQ(page->ReportFile, options.ReportsFolder + QStringLiteral("listclientsreportform.frf"));
     EXPECT_EQ(page->NotesClientName, QStringLiteral("Smyth"));
     EXPECT_EQ(page->NotesText, QStringLiteral("Notes of Smyth"));
@@ -213,7 +222,8 @@ TEST_F(ClientsPageTest, RejectedStatementIsReportedAndThePageRecovers) {
     page->BuildSQL();
     page->RefreshList();
     ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_TRUE(prompter.errors.first().contains(QStringLiteral("NOWHERE"))) << prompter.errors.first().toStdString();
+    EXPECT_TRUE(prompter.errors.first().contains(QStringLiteral("NOWHERE")))
+        << prompter.errors.first().toStdString();
     EXPECT_TRUE(countText(*page).isEmpty());
     EXPECT_EQ(page->ListGrid->model()->rowCount(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
