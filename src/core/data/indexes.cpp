@@ -16,10 +16,9 @@ namespace {
 constexpr IndexDef kIndexes[] = {
     {"CLIENT", "CL_NAME_IDX", "CL_Name"},
     {"PROJECT", "PR_CL_IDX", "PR_CL"},
-    // Client then project: the timesheets of one client are found, and joined to their projects,
-    // from the index alone.
+    // Client then project: the timesheets of one client, or of one of its projects (a project
+    // chosen in a list brings its client along), are found and joined from the index alone.
     {"TIMESHEET", "TS_CL_PR_IDX", "TS_CL, TS_PR"},
-    {"TIMESHEET", "TS_PR_IDX", "TS_PR"},
     {"ACCOUNT", "GL_CL_IDX", "GL_CL"},
     {"VEHICLE", "VE_CL_IDX", "VE_CL"},
 };
