@@ -51,6 +51,10 @@ void prepareIndexes(TDatabase& database) {
             continue;
         const QString schema = sql::quotedIdentifier(table.qschemaName());
         try {
+            // A file made by another program is used as it is, never changed behind its back.
+            SQLite::Statement owner(db, QStringLiteral("PRAGMA %1.application_id").arg(schema).toStdString());
+            if (!owner.executeStep() || owner.getColumn(0).getInt() != kApplicationId)
+                continue;
             createSecondaryIndexes(db, table, table.qschemaName());
             SQLite::Statement rows(
                 db,

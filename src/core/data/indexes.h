@@ -26,9 +26,10 @@ std::span<const IndexDef> secondaryIndexes();
 // Creates the table's secondary indexes that are missing, in the given schema of the connection.
 void createSecondaryIndexes(SQLite::Database& db, const TableDef& table, const QString& schemaName);
 
-// For each attached table: creates its missing secondary indexes, and refreshes the engine's
-// statistics of a large table so its planner uses them. A file that cannot be written is left as
-// it is (and logged): the lists then read it without the indexes.
+// For each attached table file of ours: creates its missing secondary indexes, and refreshes the
+// engine's statistics of a large table so its planner uses them. A file that cannot be written is
+// left as it is (and logged): the lists then read it without the indexes. Files of another program
+// are not touched.
 void prepareIndexes(TDatabase& database);
 
 } // namespace schema
