@@ -6,6 +6,7 @@
 #include "core/lists/listpages.h"
 #include "core/lists/listresult.h"
 #include "core/settings/globaloptions.h"
+#include "core/types/userformats.h"
 #include "generator/datagenerator.h"
 #include "gui/lists/listpages.h"
 
