@@ -23,8 +23,9 @@ constexpr IndexDef kIndexes[] = {
     {"VEHICLE", "VE_CL_IDX", "VE_CL"},
 };
 
-// Below this many rows the planner does as well without statistics.
-constexpr qint64 kStatisticsFromRows = 10000;
+// Every table with rows gets statistics: the planner needs them of the small tables as much as of
+// the large one to walk the client names' index first. An empty table stays as it was created.
+constexpr qint64 kStatisticsFromRows = 1;
 // Rows sampled per index for the statistics: enough for the planner, a few milliseconds to take.
 constexpr int kAnalysisLimit = 1000;
 
