@@ -27,8 +27,10 @@ namespace {
 
 constexpr int kScreenRows = 50;
 
+// A folder of its own (its own seed): other benchmarks reading the shared cached folders at the
+// same time would lock this one's reads out.
 QString folder() {
-    static const QString path = datagen::CachedDataFolder(datagen::BenchSizes());
+    static const QString path = datagen::CachedDataFolder(datagen::BenchSizes(), 20240610);
     return path;
 }
 
