@@ -2,12 +2,10 @@
 
 #include "core/data/database.h"
 #include "core/data/sqltext.h"
+#include "core/types/logging.h"
 
-#include <QLoggingCategory>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
-
-Q_LOGGING_CATEGORY(lcIndexes, "horalyn.data")
 
 namespace schema {
 
@@ -65,7 +63,7 @@ void prepareIndexes(TDatabase& database) {
                 db.exec(QStringLiteral("ANALYZE %1").arg(schema).toStdString());
             }
         } catch (const std::exception& error) {
-            qCWarning(lcIndexes) << "Indexes of" << table.qfileName() << "not prepared:" << error.what();
+            qCWarning(lcData) << "Indexes of" << table.qfileName() << "not prepared:" << error.what();
         }
     }
 }
