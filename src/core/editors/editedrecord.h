@@ -61,6 +61,9 @@ public:
     // holds the key; engine errors are thrown. The loaded record counts as unchanged.
     bool Load(const QString& keyValue);
 
+    // Drops the record's changes: nothing is written for it any more.
+    void CancelRecord() { changed_ = false; }
+
     // The editor's rules in their order.
     virtual std::vector<Rule> Rules() const { return {}; }
     // The editor's rules that fail now, in rule order.

@@ -86,6 +86,8 @@ void SetUpRecordCommands(QMainWindow& window, QMenu& fileMenu, QAction* exitActi
         toolBar->addAction(action);
     }
     if (exitAction) {
+        if (exitAction->icon().isNull())
+            exitAction->setIcon(window.style()->standardIcon(QStyle::SP_DialogCloseButton));
         toolBar->addSeparator();
         toolBar->addAction(exitAction);
     }

@@ -27,6 +27,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 
 TEditForm::TEditForm(TdmData& data, const TGlobalOptions& options, QWidget* parent,
                      std::unique_ptr<EditedRecord> record, const char* formName, int helpTopic)
@@ -72,7 +73,12 @@ TEditForm::~TEditForm() {
 
 void TEditForm::FormCreate() {
     adjustSize();
-    RestoreFormPosition(options_, *this, formName());
+    // A first opening is placed by the window system over its parent; later ones where the
+    // window was last closed. The size follows the controls.
+    constexpr int unset = std::numeric_limits<int>::min();
+    const FormBounds saved = options_.ReadFormPosition(formName(), FormBounds{unset, unset, unset, unset});
+    if (saved.top != unset && saved.left != unset)
+        move(saved.left, saved.top);
     EnableSave(false);
     // Every control checks its rule when it is left.
     for (const FieldControl& control : controls_)
@@ -93,8 +99,12 @@ void TEditForm::addRow(QGroupBox* group, const QString& label, QWidget* control,
     if (!label.isEmpty()) {
         auto* caption = new QLabel(label, group);
         caption->setBuddy(control);
-        grid->addWidget(caption, row, 0, Qt::AlignTop | Qt::AlignLeft);
+        const bool tall = qobject_cast<QPlainTextEdit*>(control) != nullptr;
+        grid->addWidget(caption, row, 0, (tall ? Qt::AlignTop : Qt::AlignVCenter) | Qt::AlignLeft);
     }
+    if (qobject_cast<QLineEdit*>(control) || qobject_cast<QComboBox*>(control) ||
+        qobject_cast<QPlainTextEdit*>(control))
+        control->setMinimumWidth(260);
     grid->addWidget(control, row, 1);
     if (extra)
         grid->addWidget(extra, row, 2);
@@ -106,7 +116,7 @@ void TEditForm::addRow(QGroupBox* group, const QString& label, QWidget* control,
     keep.setRetainSizeWhenHidden(true);
     indicator->setSizePolicy(keep);
     indicator->hide();
-    grid->addWidget(indicator, row, 3, Qt::AlignTop);
+    grid->addWidget(indicator, row, 3, Qt::AlignVCenter);
     indicators_.insert(control, indicator);
 }
 
@@ -165,6 +175,7 @@ bool TEditForm::AddRecord() {
     SetFormCaption(emAdd);
     record_->Add(Now());
     AfterLoad();
+    focusFirstControl();
     ExecModal(*this);
     return result() == QDialog::Accepted;
 }
@@ -186,8 +197,17 @@ bool TEditForm::openRecord(const QString& key, TEditMode mode) {
     if (mode == emView)
         SetViewOnly();
     EnableSave(record_->changed());
+    focusFirstControl();
     ExecModal(*this);
     return result() == QDialog::Accepted;
+}
+
+void TEditForm::focusFirstControl() {
+    for (const FieldControl& control : controls_)
+        if (control.control->focusPolicy() != Qt::NoFocus) {
+            control.control->setFocus();
+            return;
+        }
 }
 
 bool TEditForm::EditRecord(const QString& key) {
@@ -281,6 +301,7 @@ bool TEditForm::SaveChanges(bool ask) {
     case Prompter::Answer::Yes:
         return SaveRecord();
     case Prompter::Answer::No:
+        record_->CancelRecord();
         return true;
     case Prompter::Answer::Closed:
         break;

@@ -114,6 +114,7 @@ private:
     bool openRecord(const QString& key, TEditMode mode);
     void showIndicator(const QString& field, const QString& message);
     void fieldChanged(const QString& field);
+    void focusFirstControl();
 
     std::unique_ptr<EditedRecord> record_;
     QBoxLayout* body_ = nullptr;

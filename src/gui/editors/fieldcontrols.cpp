@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QTimeEdit>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -123,32 +124,39 @@ FieldControl bindCheckBox(EditedRecord& record, const QString& field, QCheckBox*
 
 FieldControl bindAmountEdit(EditedRecord& record, const QString& field, TAmountEdit* edit,
                             std::function<void(TAmountEdit&)> changed) {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [&record, field, edit, changed](const QString&) {
-        if (changed)
-            changed(*edit);
-        else
-            record.setValue(field, FieldValue::currency(edit->value()));
-    });
-    return {field, edit, [&record, field, edit] {
+    // While the user types, the text stays as typed: the field's echo does not rewrite it.
+    auto typing = std::make_shared<bool>(false);
+    QObject::connect(edit, &QLineEdit::textEdited, edit,
+                     [&record, field, edit, changed, typing](const QString&) {
+                         *typing = true;
+                         if (changed)
+                             changed(*edit);
+                         else
+                             record.setValue(field, FieldValue::currency(edit->value()));
+                         *typing = false;
+                     });
+    return {field, edit, [&record, field, edit, typing] {
+                if (*typing)
+                    return;
                 const QSignalBlocker block(edit);
-                // While the user types, the text stays as typed.
-                const Currency value = record.value(field).asCurrency();
-                if (!edit->hasFocus() || edit->value() != value)
-                    edit->setValue(value);
+                edit->setValue(record.value(field).asCurrency());
             }};
 }
 
 FieldControl bindCountEdit(EditedRecord& record, const QString& field, QLineEdit* edit) {
     edit->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), edit));
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [&record, field](const QString& text) {
+    auto typing = std::make_shared<bool>(false);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [&record, field, typing](const QString& text) {
+        *typing = true;
         record.setValue(field, FieldValue::integer(text.toLongLong()));
+        *typing = false;
     });
-    return {field, edit, [&record, field, edit] {
+    return {field, edit, [&record, field, edit, typing] {
+                if (*typing)
+                    return;
                 const QSignalBlocker block(edit);
-                const qint64 value = record.value(field).asInteger();
-                if (!edit->hasFocus() || edit->text().toLongLong() != value)
-                    edit->setText(QString::number(value));
+                edit->setText(QString::number(record.value(field).asInteger()));
             }};
 }
 

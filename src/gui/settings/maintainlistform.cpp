@@ -69,10 +69,13 @@ bool TMaintainListForm::FormCloseQuery(int result) {
         save = Prompter::current().ask(
                    tr("Changes have been made to the list. Do you wish to save \r\nthese changes?")) ==
                Prompter::Answer::Yes;
-    if (!save)
+    if (!save) {
+        Memo1->document()->setModified(false);
         return true;
+    }
     try {
         WriteListText(ListPath, Memo1->toPlainText());
+        Memo1->document()->setModified(false);
         return true;
     } catch (const std::exception& error) {
         ReportException(error);

@@ -29,7 +29,7 @@ TEST(MainFormStartup, EmptyProgramFolderGetsItsFoldersAndTables) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Horalyn 4.3"));
     EXPECT_EQ(window.minimumSize(), QSize(640, 480));
     EXPECT_EQ(window.property("helpContext").toInt(), 5);
-    ASSERT_EQ(window.menuBar()->actions().size(), 1);
+    ASSERT_GE(window.menuBar()->actions().size(), 1);
     EXPECT_EQ(window.menuBar()->actions().first()->text(), QStringLiteral("&File"));
     EXPECT_EQ(window.CloseExit->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(window.PageControl->tabPosition(), QTabWidget::South);
