@@ -46,12 +46,18 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
     close();
     statement_ = statement;
     columns_ = columns;
-    std::vector<qint64> keys;
     try {
-        SQLite::Statement query(database_.db(), listsql::orderedKeysSql(statement).toStdString());
-        while (query.executeStep())
-            keys.push_back(query.getColumn(0).getInt64());
-        keys_ = std::move(keys);
+        ListStatement count = statement;
+        count.SelectFields = QStringLiteral("COUNT(*)");
+        count.OrderByClause.clear();
+        SQLite::Statement counting(database_.db(), BuildSQL(count).toStdString());
+        counting.executeStep();
+        rowCount_ = counting.getColumn(0).getInt64();
+        keyStatement_ = std::make_unique<SQLite::Statement>(database_.db(),
+                                                            listsql::orderedKeysSql(statement).toStdString());
+        keys_.reserve(static_cast<size_t>(rowCount_));
+        // One step past a short result ends its statement at once.
+        readKeysTo(std::min<qint64>(rowCount_, kFirstKeys));
         prepareRowStatement();
     } catch (const SQLite::Exception& error) {
         close();
@@ -61,6 +67,18 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
         throw;
     }
     open_ = true;
+}
+
+void ListResult::readKeysTo(qint64 position) {
+    // The keys are read as far as a view has come; the statement stays open (and its files read-
+    // locked) until the last key is in, then it is dropped.
+    while (keyStatement_ && static_cast<qint64>(keys_.size()) <= position) {
+        if (!keyStatement_->executeStep()) {
+            keyStatement_.reset();
+            break;
+        }
+        keys_.push_back(keyStatement_->getColumn(0).getInt64());
+    }
 }
 
 void ListResult::prepareRowStatement() {
@@ -88,6 +106,8 @@ void ListResult::prepareRowStatement() {
 
 void ListResult::close() {
     open_ = false;
+    rowCount_ = 0;
+    keyStatement_.reset();
     keys_.clear();
     keys_.shrink_to_fit();
     cache_.clear();
@@ -128,11 +148,16 @@ void ListResult::readWindow(qint64 position) {
     const qint64 first = std::max<qint64>(0, position - kWindowBefore);
     const qint64 last = std::min<qint64>(rowCount(), position + kWindowAfter);
     try {
+        readKeysTo(last - 1);
         for (qint64 at = first; at < last; ++at) {
             if (cache_.contains(at))
                 continue;
             Row row;
-            readOne(keys_[static_cast<size_t>(at)], row);
+            // A key the statement no longer gives (rows deleted since the count) reads as gone.
+            if (at < static_cast<qint64>(keys_.size()))
+                readOne(keys_[static_cast<size_t>(at)], row);
+            else
+                row.values.resize(columns_.size());
             cache_.insert(at, std::move(row));
         }
     } catch (const SQLite::Exception& error) {
@@ -156,6 +181,9 @@ FieldValue ListResult::fieldValue(qint64 position, const QString& fieldName) {
     if (!open_ || position < 0 || position >= rowCount())
         return FieldValue::null();
     try {
+        readKeysTo(position);
+        if (position >= static_cast<qint64>(keys_.size()))
+            return FieldValue::null();
         rowStatement_->reset();
         rowStatement_->bind(1, static_cast<int64_t>(keys_[static_cast<size_t>(position)]));
         FieldValue value = FieldValue::null();

@@ -15,9 +15,10 @@ namespace SQLite {
 class Statement;
 }
 
-// The result of a list's statement, read on demand. Opening reads only the ordered row keys (eight
-// bytes a row); the rows a view shows are read by key in small windows and only a bounded number
-// of them are kept. Sorting and searching are the engine's: a new order or condition opens anew.
+// The result of a list's statement, read on demand. Opening counts the rows and reads the first
+// row keys of the ordered result (eight bytes a row); more keys are read as far as a view asks for
+// them, and the rows it shows are read by key in small windows, only a bounded number of them kept. Sorting
+// and searching are the engine's: a new order or condition opens anew.
 class ListResult : public DatasetHolder {
 public:
     struct Row {
@@ -39,7 +40,7 @@ public:
     // Called when the connection makes the result drop its statements (before maintenance).
     void setClosedHandler(std::function<void()> handler) { closedHandler_ = std::move(handler); }
 
-    qint64 rowCount() const { return static_cast<qint64>(keys_.size()); }
+    qint64 rowCount() const { return rowCount_; }
     // The columns a row holds; kept when the result closes, so a view keeps its headers.
     const QList<ListColumn>& columns() const { return columns_; }
     void setColumns(const QList<ListColumn>& columns) { columns_ = columns; }
@@ -55,19 +56,24 @@ public:
 
     // How many rows are held in memory at most.
     static constexpr qsizetype kCacheLimit = 2048;
+    // Row keys read when the result opens: a few screens.
+    static constexpr qint64 kFirstKeys = 256;
 
     void closeDataset() override;
 
 private:
     void prepareRowStatement();
     void readWindow(qint64 position);
+    void readKeysTo(qint64 position);
     bool readOne(qint64 key, Row& row);
 
     TDatabase& database_;
     bool open_ = false;
     ListStatement statement_;
     QList<ListColumn> columns_;
+    qint64 rowCount_ = 0;
     std::vector<qint64> keys_;
+    std::unique_ptr<SQLite::Statement> keyStatement_; // open until every key is read
     std::unique_ptr<SQLite::Statement> rowStatement_;
     std::vector<int> columnIndexes_; // per column, its index in the joined row (-1: missing)
     std::vector<FieldType> rowTypes_;
