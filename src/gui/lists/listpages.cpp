@@ -10,8 +10,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-TListClients::TListClients(const QString&, QWidget* parent, TdmData& data, const TGlobalOptions& options)
-    : TListUserControl(listpages::clients(), data, options, parent) {
+TListClients::TListClients(const QString&, QWidget* parent, TdmData& dataModule,
+                           const TGlobalOptions& options)
+    : TListUserControl(listpages::clients(), dataModule, options, parent) {
     CL_Name = addPlainCriterion(tr("Name:"), QStringLiteral("CL_Name"), 0, 0);
     CL_Contact = addPlainCriterion(tr("Contact:"), QStringLiteral("CL_Contact"), 0, 1);
 }
@@ -23,7 +24,7 @@ void TListClients::FindRecords() {
 
 TClientCriteriaList::TClientCriteriaList(const ListPageDef& page, TdmData& data,
                                          const TGlobalOptions& options, QWidget* parent)
-    : TListUserControl(page, data, options, parent) {
+    : TListUserControl(page, dataModule, options, parent) {
     CL_Name = new TButtonEdit(SearchBox);
     CL_Name->setObjectName(QStringLiteral("CL_Name"));
     addCriterion(tr("Client:"), CL_Name, 0, 0);
@@ -32,7 +33,7 @@ TClientCriteriaList::TClientCriteriaList(const ListPageDef& page, TdmData& data,
 }
 
 void TClientCriteriaList::CL_NameClickBtn() {
-    TProjectTree dialog(data(), this);
+    TProjectTree dialog(sharedData(), this);
     if (ExecModal(dialog) != QDialog::Accepted)
         return;
     ClientKey = dialog.ClientKey;
@@ -63,8 +64,9 @@ bool TClientCriteriaList::HasOtherCriteria() {
     return !CL_Name->text().isEmpty();
 }
 
-TListProjects::TListProjects(const QString&, QWidget* parent, TdmData& data, const TGlobalOptions& options)
-    : TClientCriteriaList(listpages::projects(), data, options, parent) {}
+TListProjects::TListProjects(const QString&, QWidget* parent, TdmData& dataModule,
+                             const TGlobalOptions& options)
+    : TClientCriteriaList(listpages::projects(), dataModule, options, parent) {}
 
 void TListProjects::FindRecords() {
     WhereClause = listcriteria::projectsWhere(ClientKey, ProjectKey);
@@ -73,7 +75,7 @@ void TListProjects::FindRecords() {
 
 TListTimesheets::TListTimesheets(const QString&, QWidget* parent, TdmData& data,
                                  const TGlobalOptions& options)
-    : TClientCriteriaList(listpages::timesheets(), data, options, parent) {
+    : TClientCriteriaList(listpages::timesheets(), dataModule, options, parent) {
     TS_StartDate = new TDateBox(tr("Select Start Date"), SearchBox);
     TS_StartDate->setObjectName(QStringLiteral("TS_StartDate"));
     addCriterion(tr("Start Date:"), TS_StartDate, 1, 0);
@@ -111,15 +113,16 @@ bool TListTimesheets::HasOtherCriteria() {
 
 TListGeneralLedger::TListGeneralLedger(const QString&, QWidget* parent, TdmData& data,
                                        const TGlobalOptions& options)
-    : TClientCriteriaList(listpages::accounts(), data, options, parent) {}
+    : TClientCriteriaList(listpages::accounts(), dataModule, options, parent) {}
 
 void TListGeneralLedger::FindRecords() {
     WhereClause = listcriteria::accountsWhere(ClientKey);
     TListUserControl::FindRecords();
 }
 
-TListVehicles::TListVehicles(const QString&, QWidget* parent, TdmData& data, const TGlobalOptions& options)
-    : TClientCriteriaList(listpages::vehicles(), data, options, parent) {}
+TListVehicles::TListVehicles(const QString&, QWidget* parent, TdmData& dataModule,
+                             const TGlobalOptions& options)
+    : TClientCriteriaList(listpages::vehicles(), dataModule, options, parent) {}
 
 void TListVehicles::FindRecords() {
     WhereClause = listcriteria::vehiclesWhere(ClientKey, ProjectKey);

@@ -11,7 +11,8 @@ class TDateBox;
 class TListClients : public TListUserControl {
     Q_OBJECT
 public:
-    TListClients(const QString& tableName, QWidget* parent, TdmData& data, const TGlobalOptions& options);
+    TListClients(const QString& tableName, QWidget* parent, TdmData& dataModule,
+                 const TGlobalOptions& options);
 
     QLineEdit* CL_Name = nullptr;
     QLineEdit* CL_Contact = nullptr;
@@ -24,7 +25,7 @@ public:
 class TClientCriteriaList : public TListUserControl {
     Q_OBJECT
 public:
-    TClientCriteriaList(const ListPageDef& page, TdmData& data, const TGlobalOptions& options,
+    TClientCriteriaList(const ListPageDef& page, TdmData& dataModule, const TGlobalOptions& options,
                         QWidget* parent);
 
     TButtonEdit* CL_Name = nullptr;
@@ -41,7 +42,8 @@ public:
 class TListProjects : public TClientCriteriaList {
     Q_OBJECT
 public:
-    TListProjects(const QString& tableName, QWidget* parent, TdmData& data, const TGlobalOptions& options);
+    TListProjects(const QString& tableName, QWidget* parent, TdmData& dataModule,
+                  const TGlobalOptions& options);
     void FindRecords() override;
 };
 
@@ -49,7 +51,8 @@ public:
 class TListTimesheets : public TClientCriteriaList {
     Q_OBJECT
 public:
-    TListTimesheets(const QString& tableName, QWidget* parent, TdmData& data, const TGlobalOptions& options);
+    TListTimesheets(const QString& tableName, QWidget* parent, TdmData& dataModule,
+                    const TGlobalOptions& options);
 
     TDateBox* TS_StartDate = nullptr;
     TDateBox* TS_EndDate = nullptr;
@@ -72,6 +75,7 @@ public:
 class TListVehicles : public TClientCriteriaList {
     Q_OBJECT
 public:
-    TListVehicles(const QString& tableName, QWidget* parent, TdmData& data, const TGlobalOptions& options);
+    TListVehicles(const QString& tableName, QWidget* parent, TdmData& dataModule,
+                  const TGlobalOptions& options);
     void FindRecords() override;
 };

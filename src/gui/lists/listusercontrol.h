@@ -27,7 +27,7 @@ class TGlobalOptions;
 class TListUserControl : public TUserControl {
     Q_OBJECT
 public:
-    TListUserControl(const ListPageDef& page, TdmData& data, const TGlobalOptions& options,
+    TListUserControl(const ListPageDef& page, TdmData& dataModule, const TGlobalOptions& options,
                      QWidget* parent = nullptr);
     ~TListUserControl() override;
 
@@ -116,7 +116,7 @@ protected:
     // A plain edit box whose text counts for Find and that Clear empties.
     QLineEdit* addPlainCriterion(const QString& label, const QString& name, int row, int column);
     ListTableModel* model() const { return model_; }
-    TdmData& data() const { return data_; }
+    TdmData& sharedData() const { return data_; }
     // Fills the three notes texts from the selected row.
     void FillNotes();
 
