@@ -13,7 +13,8 @@
 #include <QToolButton>
 
 TEditGenLedger::TEditGenLedger(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent)
-    : TEditForm(dataModule, options, parent, std::make_unique<EditedAccount>(dataModule), "EditGenLedger", 9) {
+    : TEditForm(dataModule, options, parent, std::make_unique<EditedAccount>(dataModule), "EditGenLedger",
+                9) {
     EditedRecord& r = record();
     QGroupBox* parentGroup = addGroup(tr("Client / Parent Project Details"));
     CL_Name = makePickBox([this] { CL_NameClickBtn(); });

@@ -14,7 +14,8 @@
 #include <QTimeEdit>
 
 TEditTimesheet::TEditTimesheet(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent)
-    : TEditForm(dataModule, options, parent, std::make_unique<EditedTimesheet>(dataModule), "EditTimesheet", 8) {
+    : TEditForm(dataModule, options, parent, std::make_unique<EditedTimesheet>(dataModule), "EditTimesheet",
+                8) {
     EditedRecord& r = record();
     QGroupBox* parentGroup = addGroup(tr("Client / Parent Project Details"));
     CL_Name = makePickBox([this] { CL_NameClickBtn(); });
