@@ -22,7 +22,7 @@ void TListClients::FindRecords() {
     TListUserControl::FindRecords();
 }
 
-TClientCriteriaList::TClientCriteriaList(const ListPageDef& page, TdmData& data,
+TClientCriteriaList::TClientCriteriaList(const ListPageDef& page, TdmData& dataModule,
                                          const TGlobalOptions& options, QWidget* parent)
     : TListUserControl(page, dataModule, options, parent) {
     CL_Name = new TButtonEdit(SearchBox);
@@ -73,7 +73,7 @@ void TListProjects::FindRecords() {
     TListUserControl::FindRecords();
 }
 
-TListTimesheets::TListTimesheets(const QString&, QWidget* parent, TdmData& data,
+TListTimesheets::TListTimesheets(const QString&, QWidget* parent, TdmData& dataModule,
                                  const TGlobalOptions& options)
     : TClientCriteriaList(listpages::timesheets(), dataModule, options, parent) {
     TS_StartDate = new TDateBox(tr("Select Start Date"), SearchBox);
@@ -111,7 +111,7 @@ bool TListTimesheets::HasOtherCriteria() {
     return TClientCriteriaList::HasOtherCriteria() || TS_StartDate->date() || TS_EndDate->date();
 }
 
-TListGeneralLedger::TListGeneralLedger(const QString&, QWidget* parent, TdmData& data,
+TListGeneralLedger::TListGeneralLedger(const QString&, QWidget* parent, TdmData& dataModule,
                                        const TGlobalOptions& options)
     : TClientCriteriaList(listpages::accounts(), dataModule, options, parent) {}
 

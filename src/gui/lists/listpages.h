@@ -67,7 +67,7 @@ public:
 class TListGeneralLedger : public TClientCriteriaList {
     Q_OBJECT
 public:
-    TListGeneralLedger(const QString& tableName, QWidget* parent, TdmData& data,
+    TListGeneralLedger(const QString& tableName, QWidget* parent, TdmData& dataModule,
                        const TGlobalOptions& options);
     void FindRecords() override;
 };
