@@ -227,9 +227,9 @@ TEST(CreateDataTable, EmptyFolderGetsTheFiveTablesWithTheSpecsColumns) {
         }
         EXPECT_EQ(primaryCount, 1);
         std::vector<std::string> expectedSecondary;
-        for (const IndexDef& index : schema::secondaryIndexes())
-            if (std::string(index.table) == expected.sqlName)
-                expectedSecondary.push_back(index.name);
+        for (const IndexDef& secondaryIndex : schema::secondaryIndexes())
+            if (std::string(secondaryIndex.table) == expected.sqlName)
+                expectedSecondary.push_back(secondaryIndex.name);
         std::sort(secondary.begin(), secondary.end());
         std::sort(expectedSecondary.begin(), expectedSecondary.end());
         EXPECT_EQ(secondary, expectedSecondary);
