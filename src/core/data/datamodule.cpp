@@ -2,6 +2,7 @@
 
 #include "core/data/createtables.h"
 #include "core/data/dataaccess.h"
+#include "core/data/indexes.h"
 #include "core/data/sqltext.h"
 #include "core/types/error.h"
 #include "core/types/logging.h"
@@ -38,6 +39,7 @@ void TdmData::DataModuleCreate(const QString& dataFolder) {
         throw;
     }
     MainDB.attachTables();
+    schema::prepareIndexes(MainDB);
 }
 
 void TdmData::CreateMissingTables(const QString& folder) {
