@@ -37,7 +37,7 @@ private:
         QString literal;
     };
 
-    const UserFormats& formats_;
+    UserFormats formats_; // a copy: the formats in force when the export started
     Money money_;
     QString true_ = trueText();
     QString false_ = falseText();

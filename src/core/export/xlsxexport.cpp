@@ -26,8 +26,8 @@ void check(lxw_error error) {
 
 class XlsxWriter final : public TableWriter {
 public:
-    XlsxWriter(const QString& path, const ExportOptions& options)
-        : path_(QFile::encodeName(path)), options_(options) {}
+    XlsxWriter(const QString& path, const ExportOptions& options, qint64 rowsPerSheet)
+        : path_(QFile::encodeName(path)), options_(options), rowsPerSheet_(rowsPerSheet) {}
 
     ~XlsxWriter() override {
         // An export that stopped early still closes the workbook so its temporary files go away;
@@ -60,7 +60,8 @@ public:
         duration_ = newFormat("[h]:mm");
         money_ = newFormat("#,##0.00");
         integer_ = newFormat("0");
-        rowsPerSheet_ = xlsxRowsPerSheet(options_.columnHeaders);
+        const qint64 limit = xlsxRowsPerSheet(options_.columnHeaders);
+        rowsPerSheet_ = rowsPerSheet_ > 0 ? std::min(rowsPerSheet_, limit) : limit;
         newSheet();
     }
 
@@ -97,7 +98,8 @@ private:
         check(worksheet_set_column(
             sheet_, 0, static_cast<lxw_col_t>(std::max<qsizetype>(columns_.size(), 1) - 1), 20, nullptr));
         worksheet_set_margins(sheet_, 0.3, 0.3, 0.3, 0.3);
-        check(worksheet_set_footer(sheet_, "&P"));
+        // The page number, centred: "&P" alone means the same to Excel, but other readers want the section.
+        check(worksheet_set_footer(sheet_, "&C&P"));
         if (!options_.columnHeaders)
             return;
         for (qsizetype i = 0; i < columns_.size(); ++i)
@@ -194,6 +196,7 @@ QString excelDateFormat(const QString& qtLayout) {
     return out;
 }
 
-std::unique_ptr<TableWriter> makeXlsxWriter(const QString& path, const ExportOptions& options) {
-    return std::make_unique<XlsxWriter>(path, options);
+std::unique_ptr<TableWriter> makeXlsxWriter(const QString& path, const ExportOptions& options,
+                                            qint64 rowsPerSheet) {
+    return std::make_unique<XlsxWriter>(path, options, rowsPerSheet);
 }

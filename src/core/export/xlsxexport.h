@@ -13,7 +13,9 @@
 // 0.3", page number in the footer, thin borders, Arial 8 pt, bold headers. A sheet holds at most
 // 1,048,576 rows; further rows continue on further sheets under the same headers.
 // The file is created at path when end() succeeds; errors throw HoralynError.
-std::unique_ptr<TableWriter> makeXlsxWriter(const QString& path, const ExportOptions& options);
+// rowsPerSheet bounds the rows below the header of one sheet (at most Excel's limit).
+std::unique_ptr<TableWriter> makeXlsxWriter(const QString& path, const ExportOptions& options,
+                                            qint64 rowsPerSheet = 0);
 
 // The Excel number format of a Qt date layout ("dd/MM/yyyy" gives "dd/mm/yyyy").
 QString excelDateFormat(const QString& qtLayout);

@@ -69,7 +69,8 @@ def read_xlsx(path):
     for sheet in book.worksheets:
         sheets.append({"title": sheet.title, "rows": sheet.max_row,
                        "width": sheet.column_dimensions["A"].width,
-                       "footer": sheet.oddFooter.center.text or "",
+                       "footer": "".join(part.text or "" for part in
+                                         (sheet.oddFooter.left, sheet.oddFooter.center, sheet.oddFooter.right)),
                        "margin": sheet.page_margins.left})
         for row in sheet.iter_rows():
             rows.append(["" if c.value is None else unescape(c.value) for c in row])
@@ -78,6 +79,12 @@ def read_xlsx(path):
     first = book.worksheets[0]["A1"]
     return {"rows": rows, "types": types, "formats": formats, "sheets": sheets,
             "font": [first.font.name, first.font.sz, bool(first.font.b)]}
+
+
+def count_docx_rows(path):
+    """The table's rows without reading each cell (python-docx reads cells slowly)."""
+    import docx
+    return {"count": len(docx.Document(path).tables[0].rows)}
 
 
 def read_docx(path):
@@ -115,6 +122,8 @@ def main():
         result = read_delimited(path, "\t")
     elif kind == "xlsx":
         result = read_xlsx(path)
+    elif kind == "docx-count":
+        result = count_docx_rows(path)
     elif kind == "docx":
         result = read_docx(path)
     elif kind == "rtf":
