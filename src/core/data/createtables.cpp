@@ -1,6 +1,7 @@
 #include "createtables.h"
 
 #include "core/data/database.h"
+#include "core/data/indexes.h"
 #include "core/data/schema.h"
 #include "core/data/sqltext.h"
 #include "core/types/error.h"
@@ -25,6 +26,7 @@ void writeTable(const QString& path, const TableDef& table) {
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersionNumber(table.userVersion)).toStdString());
     SQLite::Transaction transaction(db);
     db.exec(schema::createTableSql(table).toStdString());
+    schema::createSecondaryIndexes(db, table, QStringLiteral("main"));
     db.exec("CREATE TABLE TABLE_PROPERTIES (DESCRIPTION TEXT, LANGUAGE_ID INTEGER, SORT_ID INTEGER, "
             "USER_VERSION TEXT)");
     SQLite::Statement properties(db, "INSERT INTO TABLE_PROPERTIES VALUES (?, ?, ?, ?)");

@@ -1,6 +1,7 @@
 #include "datamodule.h"
 
 #include "core/data/createtables.h"
+#include "core/data/indexes.h"
 #include "core/data/sqltext.h"
 #include "core/types/error.h"
 
@@ -32,6 +33,7 @@ void TdmData::DataModuleCreate(const QString& dataFolder) {
         throw;
     }
     MainDB.attachTables();
+    schema::prepareIndexes(MainDB);
 }
 
 void TdmData::CreateMissingTables(const QString& folder) {

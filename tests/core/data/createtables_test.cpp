@@ -1,5 +1,6 @@
 // Table schema and creation, and creating the missing tables of a data folder.
 #include "core/data/createtables.h"
+#include "core/data/indexes.h"
 #include "core/data/datamodule.h"
 #include "core/data/schema.h"
 #include "support/testsupport.h"
@@ -207,19 +208,31 @@ TEST(CreateDataTable, EmptyFolderGetsTheFiveTablesWithTheSpecsColumns) {
         }
         EXPECT_EQ(index, expected.fields.size());
 
-        // One index: the primary one over the key alone, unique, and no secondary index.
+        // The primary index over the key alone, unique, and the secondary indexes the lists use.
         SQLite::Statement indexes(db, std::string("PRAGMA index_list(") + expected.sqlName + ")");
-        int indexCount = 0;
+        int primaryCount = 0;
+        std::vector<std::string> secondary;
         while (indexes.executeStep()) {
-            ++indexCount;
+            if (indexes.getColumn(3).getString() != "pk") {
+                EXPECT_EQ(indexes.getColumn(2).getInt(), 0) << "secondary indexes are not unique";
+                secondary.push_back(indexes.getColumn(1).getString());
+                continue;
+            }
+            ++primaryCount;
             EXPECT_EQ(indexes.getColumn(2).getInt(), 1) << "unique";
-            EXPECT_EQ(indexes.getColumn(3).getString(), "pk");
             SQLite::Statement columns(db, "PRAGMA index_info(" + indexes.getColumn(1).getString() + ")");
             ASSERT_TRUE(columns.executeStep());
             EXPECT_EQ(columns.getColumn(2).getString(), expected.key);
             EXPECT_FALSE(columns.executeStep());
         }
-        EXPECT_EQ(indexCount, 1);
+        EXPECT_EQ(primaryCount, 1);
+        std::vector<std::string> expectedSecondary;
+        for (const IndexDef& index : schema::secondaryIndexes())
+            if (std::string(index.table) == expected.sqlName)
+                expectedSecondary.push_back(index.name);
+        std::sort(secondary.begin(), secondary.end());
+        std::sort(expectedSecondary.begin(), expectedSecondary.end());
+        EXPECT_EQ(secondary, expectedSecondary);
 
         SQLite::Statement applicationId(db, "PRAGMA application_id");
         ASSERT_TRUE(applicationId.executeStep());
