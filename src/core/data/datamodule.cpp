@@ -1,8 +1,8 @@
 #include "datamodule.h"
 
 #include "core/data/createtables.h"
-#include "core/data/indexes.h"
 #include "core/data/dataaccess.h"
+#include "core/data/indexes.h"
 #include "core/data/sqltext.h"
 #include "core/types/error.h"
 #include "core/types/logging.h"

@@ -147,8 +147,8 @@ bool exportKilledAt(ExportFormat format, const QString& path, int killAt) {
 }
 
 TEST_F(Export, KilledAtAnyStepTheTargetIsTheOldFileOrTheWholeNewOne) {
-    const ExportFormat formats[] = {ExportFormat::Csv, ExportFormat::Excel, ExportFormat::Word};
-    for (const ExportFormat format : formats) {
+    const ExportFormat killedFormats[] = {ExportFormat::Csv, ExportFormat::Excel, ExportFormat::Word};
+    for (const ExportFormat format : killedFormats) {
         const QString path = folder.file(QStringLiteral("list.") + suffix(format));
         // 0 kills the child after the export returned.
         for (const int killAt : {1, 2, 3, 0}) {
