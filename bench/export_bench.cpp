@@ -64,8 +64,11 @@ void resetPeak() {
 // The Timesheets page as it opens: joined, ordered by the client's name.
 ListStatement timesheets() {
     const ListPageDef& page = listpages::timesheets();
-    return ListStatement{QStringLiteral("Timesheet"), QStringLiteral("*"), QString::fromLatin1(page.joinClause),
-                         {}, QStringLiteral("CL_NAME ASC")};
+    return ListStatement{QStringLiteral("Timesheet"),
+                         QStringLiteral("*"),
+                         QString::fromLatin1(page.joinClause),
+                         {},
+                         QStringLiteral("CL_NAME ASC")};
 }
 
 // The first rows of a source.
@@ -88,7 +91,8 @@ void BM_Export(benchmark::State& state) {
     ExportOptions options;
     options.format = format;
     options.title = QStringLiteral("List Timesheets Report");
-    const QString path = outputFolder() + QStringLiteral("timesheets.") + QLatin1String(formatInfo(format).suffix);
+    const QString path =
+        outputFolder() + QStringLiteral("timesheets.") + QLatin1String(formatInfo(format).suffix);
     const QList<ListColumn> columns = listpages::timesheets().columns;
     qint64 rows = 0, growth = 0;
     for (auto _ : state) {
@@ -122,7 +126,8 @@ void BM_SqliteCsv(benchmark::State& state) {
     const QString path = outputFolder() + QStringLiteral("sqlite.csv");
     QString script = QStringLiteral(".headers on\n.mode csv\n");
     for (const TableDef& table : schema::tables())
-        script += QStringLiteral("ATTACH '%1%2' AS %3;\n").arg(folder(), table.qfileName(), table.qschemaName());
+        script +=
+            QStringLiteral("ATTACH '%1%2' AS %3;\n").arg(folder(), table.qfileName(), table.qschemaName());
     script += QStringLiteral(".output %1\n").arg(path) + BuildSQL(statement) + QStringLiteral(";\n");
     for (auto _ : state) {
         QProcess cli;
