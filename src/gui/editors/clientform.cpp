@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-TEditClient::TEditClient(TdmData& data, const TGlobalOptions& options, QWidget* parent)
-    : TEditForm(data, options, parent, std::make_unique<EditedClient>(data), "EditClient", 6) {
+TEditClient::TEditClient(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent)
+    : TEditForm(dataModule, options, parent, std::make_unique<EditedClient>(dataModule), "EditClient", 6) {
     EditedRecord& r = record();
     const auto text = [&](QLineEdit*& edit, const char* name, QGroupBox* group, const QString& label,
                           const char* field, const QString& hint) {

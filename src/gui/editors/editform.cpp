@@ -28,9 +28,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TEditForm::TEditForm(TdmData& data, const TGlobalOptions& options, QWidget* parent,
+TEditForm::TEditForm(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent,
                      std::unique_ptr<EditedRecord> record, const char* formName, int helpTopic)
-    : QDialog(parent), data_(data), options_(options), record_(std::move(record)) {
+    : QDialog(parent), data_(dataModule), options_(options), record_(std::move(record)) {
     setObjectName(QString::fromLatin1(formName));
     setProperty("helpContext", helpTopic);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);

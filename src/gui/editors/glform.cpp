@@ -12,8 +12,9 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-TEditGenLedger::TEditGenLedger(TdmData& data, const TGlobalOptions& options, QWidget* parent)
-    : TEditForm(data, options, parent, std::make_unique<EditedAccount>(data), "EditGenLedger", 9) {
+TEditGenLedger::TEditGenLedger(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent)
+    : TEditForm(dataModule, options, parent, std::make_unique<EditedAccount>(dataModule), "EditGenLedger",
+                9) {
     EditedRecord& r = record();
     QGroupBox* parentGroup = addGroup(tr("Client / Parent Project Details"));
     CL_Name = makePickBox([this] { CL_NameClickBtn(); });

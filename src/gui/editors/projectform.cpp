@@ -13,8 +13,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-TEditProject::TEditProject(TdmData& data, const TGlobalOptions& options, QWidget* parent)
-    : TEditForm(data, options, parent, std::make_unique<EditedProject>(data), "EditProject", 7) {
+TEditProject::TEditProject(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent)
+    : TEditForm(dataModule, options, parent, std::make_unique<EditedProject>(dataModule), "EditProject", 7) {
     EditedRecord& r = record();
     QGroupBox* parentGroup = addGroup(tr("Client / Parent Project Details"));
     CL_Name = makePickBox([this] { CL_NameClickBtn(); });

@@ -13,8 +13,9 @@
 #include <QPlainTextEdit>
 #include <QTimeEdit>
 
-TEditTimesheet::TEditTimesheet(TdmData& data, const TGlobalOptions& options, QWidget* parent)
-    : TEditForm(data, options, parent, std::make_unique<EditedTimesheet>(data), "EditTimesheet", 8) {
+TEditTimesheet::TEditTimesheet(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent)
+    : TEditForm(dataModule, options, parent, std::make_unique<EditedTimesheet>(dataModule), "EditTimesheet",
+                8) {
     EditedRecord& r = record();
     QGroupBox* parentGroup = addGroup(tr("Client / Parent Project Details"));
     CL_Name = makePickBox([this] { CL_NameClickBtn(); });

@@ -11,8 +11,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-TEditVehicle::TEditVehicle(TdmData& data, const TGlobalOptions& options, QWidget* parent)
-    : TEditForm(data, options, parent, std::make_unique<EditedVehicle>(data), "EditVehicle", 10) {
+TEditVehicle::TEditVehicle(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent)
+    : TEditForm(dataModule, options, parent, std::make_unique<EditedVehicle>(dataModule), "EditVehicle", 10) {
     EditedRecord& r = record();
     QGroupBox* parentGroup = addGroup(tr("Client / Parent Project Details"));
     CL_Name = makePickBox([this] { CL_NameClickBtn(); });

@@ -10,8 +10,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-TListClients::TListClients(const QString&, QWidget* parent, TdmData& data, const TGlobalOptions& options)
-    : TListUserControl(listpages::clients(), data, options, parent) {
+TListClients::TListClients(const QString&, QWidget* parent, TdmData& dataModule,
+                           const TGlobalOptions& options)
+    : TListUserControl(listpages::clients(), dataModule, options, parent) {
     CL_Name = addPlainCriterion(tr("Name:"), QStringLiteral("CL_Name"), 0, 0);
     CL_Contact = addPlainCriterion(tr("Contact:"), QStringLiteral("CL_Contact"), 0, 1);
 }
@@ -21,9 +22,9 @@ void TListClients::FindRecords() {
     TListUserControl::FindRecords();
 }
 
-TClientCriteriaList::TClientCriteriaList(const ListPageDef& page, TdmData& data,
+TClientCriteriaList::TClientCriteriaList(const ListPageDef& page, TdmData& dataModule,
                                          const TGlobalOptions& options, QWidget* parent)
-    : TListUserControl(page, data, options, parent) {
+    : TListUserControl(page, dataModule, options, parent) {
     CL_Name = new TButtonEdit(SearchBox);
     CL_Name->setObjectName(QStringLiteral("CL_Name"));
     addCriterion(tr("Client:"), CL_Name, 0, 0);
@@ -63,17 +64,18 @@ bool TClientCriteriaList::HasOtherCriteria() {
     return !CL_Name->text().isEmpty();
 }
 
-TListProjects::TListProjects(const QString&, QWidget* parent, TdmData& data, const TGlobalOptions& options)
-    : TClientCriteriaList(listpages::projects(), data, options, parent) {}
+TListProjects::TListProjects(const QString&, QWidget* parent, TdmData& dataModule,
+                             const TGlobalOptions& options)
+    : TClientCriteriaList(listpages::projects(), dataModule, options, parent) {}
 
 void TListProjects::FindRecords() {
     WhereClause = listcriteria::projectsWhere(ClientKey, ProjectKey);
     TListUserControl::FindRecords();
 }
 
-TListTimesheets::TListTimesheets(const QString&, QWidget* parent, TdmData& data,
+TListTimesheets::TListTimesheets(const QString&, QWidget* parent, TdmData& dataModule,
                                  const TGlobalOptions& options)
-    : TClientCriteriaList(listpages::timesheets(), data, options, parent) {
+    : TClientCriteriaList(listpages::timesheets(), dataModule, options, parent) {
     TS_StartDate = new TDateBox(tr("Select Start Date"), SearchBox);
     TS_StartDate->setObjectName(QStringLiteral("TS_StartDate"));
     addCriterion(tr("Start Date:"), TS_StartDate, 1, 0);
@@ -109,17 +111,18 @@ bool TListTimesheets::HasOtherCriteria() {
     return TClientCriteriaList::HasOtherCriteria() || TS_StartDate->date() || TS_EndDate->date();
 }
 
-TListGeneralLedger::TListGeneralLedger(const QString&, QWidget* parent, TdmData& data,
+TListGeneralLedger::TListGeneralLedger(const QString&, QWidget* parent, TdmData& dataModule,
                                        const TGlobalOptions& options)
-    : TClientCriteriaList(listpages::accounts(), data, options, parent) {}
+    : TClientCriteriaList(listpages::accounts(), dataModule, options, parent) {}
 
 void TListGeneralLedger::FindRecords() {
     WhereClause = listcriteria::accountsWhere(ClientKey);
     TListUserControl::FindRecords();
 }
 
-TListVehicles::TListVehicles(const QString&, QWidget* parent, TdmData& data, const TGlobalOptions& options)
-    : TClientCriteriaList(listpages::vehicles(), data, options, parent) {}
+TListVehicles::TListVehicles(const QString&, QWidget* parent, TdmData& dataModule,
+                             const TGlobalOptions& options)
+    : TClientCriteriaList(listpages::vehicles(), dataModule, options, parent) {}
 
 void TListVehicles::FindRecords() {
     WhereClause = listcriteria::vehiclesWhere(ClientKey, ProjectKey);

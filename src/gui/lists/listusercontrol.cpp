@@ -59,10 +59,10 @@ protected:
 
 } // namespace
 
-TListUserControl::TListUserControl(const ListPageDef& page, TdmData& data, const TGlobalOptions& options,
-                                   QWidget* parent)
-    : TUserControl(QString::fromLatin1(page.tableName), parent), page_(page), data_(data), options_(options),
-      result_(data.MainDB) {
+TListUserControl::TListUserControl(const ListPageDef& page, TdmData& dataModule,
+                                   const TGlobalOptions& options, QWidget* parent)
+    : TUserControl(QString::fromLatin1(page.tableName), parent), page_(page), data_(dataModule),
+      options_(options), result_(dataModule.MainDB) {
     result_.setColumns(page_.columns);
     result_.setClosedHandler([this] { resultClosed(); });
     createActions();
