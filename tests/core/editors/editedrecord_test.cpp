@@ -1,5 +1,5 @@
 // The temporary record of the editors: defaults, changed state, rules and the write.
-#include "core/data/projecttree.h"
+#include "core/data/projecthierarchy.h"
 #include "core/editors/editedkinds.h"
 #include "core/editors/recorddelete.h"
 #include "core/types/error.h"
@@ -160,8 +160,8 @@ TEST_F(EditedRecordTest, RulesFailInOrderAndATextOfBlanksPasses) {
 // The tree as the side panel shows it: each project's caption under its parent's caption.
 QStringList treeLines(TdmData& data) {
     QStringList lines;
-    const auto tree = BuildProjectTreeData(data);
-    std::function<void(const ProjectTreeNode&, int)> walk = [&](const ProjectTreeNode& node, int depth) {
+    const auto tree = ReadProjectHierarchy(data);
+    std::function<void(const HierarchyNode&, int)> walk = [&](const HierarchyNode& node, int depth) {
         lines << QString(depth * 2, QLatin1Char(' ')) + node.caption;
         for (const auto& child : node.children)
             walk(*child, depth + 1);
@@ -172,14 +172,14 @@ QStringList treeLines(TdmData& data) {
 }
 
 std::shared_ptr<TProject> projectObject(TdmData& data, const QString& key) {
-    const auto tree = BuildProjectTreeData(data);
-    const ProjectTreeNode* node = tree->findByKey(key);
+    const auto tree = ReadProjectHierarchy(data);
+    const HierarchyNode* node = tree->findByKey(key);
     return node ? node->project() : nullptr;
 }
 
 std::shared_ptr<TClient> clientObject(TdmData& data, const QString& key) {
-    const auto tree = BuildProjectTreeData(data);
-    const ProjectTreeNode* node = tree->findByKey(key);
+    const auto tree = ReadProjectHierarchy(data);
+    const HierarchyNode* node = tree->findByKey(key);
     return node ? node->client() : nullptr;
 }
 
