@@ -125,6 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{ExportFormat::RichText, "rtf", Breaks::AsLines, FormatCase::Display},
                       FormatCase{ExportFormat::Dif, "dif", Breaks::AsLines, FormatCase::Typed},
                       FormatCase{ExportFormat::Sylk, "slk", Breaks::AsLines, FormatCase::Typed}),
-    [](const auto& info) { return std::string(formatInfo(info.param.format).suffix); });
+    [](const auto& testInfo) { return std::string(formatInfo(testInfo.param.format).suffix); });
 
 } // namespace

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         WhereCase{"AccountsByTheProjectsClient", listcriteria::accountsWhere("{C}"), "(PR_CL = '{C}')"},
         WhereCase{"AccountsNothing", listcriteria::accountsWhere(""), ""},
         WhereCase{"VehiclesClientOnly", listcriteria::vehiclesWhere("{C}", ""), "(VE_CL = '{C}')\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // Every typed text gives a valid statement that matches what it says literally; only "%" and "_"
 // act as wildcards.

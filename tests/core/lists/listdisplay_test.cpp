@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ElapsedCase{"SecondsRounded", "HH:mm:ss", 59.6 / 86400.0, "00:01:00"},
                       ElapsedCase{"QuotedText", "H'h' mm'm'", datetime::hours(2), "2h 00m"},
                       ElapsedCase{"Negative", "HH:mm:ss", -datetime::minutes(5), "-00:05:00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(DisplayText, EachTypeInTheUsersFormats) {
     const UserFormats formats = UserFormats::fixed();

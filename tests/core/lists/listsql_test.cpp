@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
             "TokensInsideValuesStay",
             {"Client", "*", "", "(CL_Name LIKE '<%orderby%><%TABLE%>%')", "CL_Name DESC"},
             "SELECT * FROM Client WHERE (CL_Name LIKE '<%orderby%><%TABLE%>%') ORDER BY CL_Name DESC "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(ListSql, ReadingStatementsKeepTheConditionAndBreakTiesByRowId) {
     const ListStatement parts{"Timesheet", "*", kTimesheetJoin, "(TS_CL = 'a')\r\n", "CL_NAME DESC"};
