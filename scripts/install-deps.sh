@@ -10,9 +10,9 @@ packages=(
   libsimpleini-dev
   libmstch-dev libboost-dev
   libxlsxwriter-dev
-  libquazip1-qt6-dev
+  libquazip1-qt6-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3-openpyxl python3-docx
+  python3-openpyxl python3-docx libreoffice-calc-nogui libreoffice-writer-nogui
   xvfb xauth imagemagick fonts-dejavu-core
   desktop-file-utils
 )

@@ -3,11 +3,18 @@
 #include "listusercontrol.h"
 
 #include "core/settings/globaloptions.h"
+#include "core/types/clock.h"
+#include "gui/export/exportlist.h"
 
 #include <QCoreApplication>
 
 void TListUserControl::ExportList() {
-    notAvailableYet(tr("Export"));
+    const std::unique_ptr<RowSource> rows = CurrentRows();
+    ExportListSettings settings;
+    settings.title = QCoreApplication::translate("ListReports", page_.reportTitle);
+    settings.startFolder = options_.ApplicationFolder;
+    settings.now = Now();
+    ::ExportList(this, *rows, settings);
 }
 
 void TListUserControl::PrintList() {

@@ -1,5 +1,7 @@
 #include "listtablemodel.h"
 
+#include "core/types/logging.h"
+
 #include "core/lists/listdisplay.h"
 #include "core/types/logging.h"
 

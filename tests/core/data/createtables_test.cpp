@@ -1,10 +1,10 @@
 // Table schema and creation, and creating the missing tables of a data folder.
 #include "core/data/createtables.h"
-#include "core/data/indexes.h"
 #include "core/data/datamodule.h"
+#include "core/data/indexes.h"
 #include "core/data/schema.h"
-#include "support/testsupport.h"
 #include "core/types/guid.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,8 +154,9 @@ QStringList filesIn(const QString& folder) {
     return names;
 }
 
-const QStringList kFiveFiles{QStringLiteral("account.dat"), QStringLiteral("client.dat"), QStringLiteral("project.dat"),
-                             QStringLiteral("timesheet.dat"), QStringLiteral("vehicle.dat")};
+const QStringList kFiveFiles{QStringLiteral("account.dat"), QStringLiteral("client.dat"),
+                             QStringLiteral("project.dat"), QStringLiteral("timesheet.dat"),
+                             QStringLiteral("vehicle.dat")};
 
 // A client.dat of a structure of its own, with one row.
 void writeForeignClientFile(const QString& path) {
@@ -183,7 +184,8 @@ TEST(CreateDataTable, EmptyFolderGetsTheFiveTablesWithTheSpecsColumns) {
 
     for (const ExpectedTable& expected : expectedTables()) {
         SCOPED_TRACE(expected.fileName);
-        SQLite::Database db(folder.file(QString::fromLatin1(expected.fileName)).toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Database db(folder.file(QString::fromLatin1(expected.fileName)).toStdString(),
+                            SQLite::OPEN_READONLY);
 
         // Exactly the data table and its properties table.
         SQLite::Statement tables(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
@@ -241,7 +243,8 @@ TEST(CreateDataTable, EmptyFolderGetsTheFiveTablesWithTheSpecsColumns) {
         ASSERT_TRUE(userVersion.executeStep());
         EXPECT_EQ(userVersion.getColumn(0).getInt(), expected.userVersionNumber);
 
-        SQLite::Statement properties(db, "SELECT DESCRIPTION, LANGUAGE_ID, SORT_ID, USER_VERSION FROM TABLE_PROPERTIES");
+        SQLite::Statement properties(
+            db, "SELECT DESCRIPTION, LANGUAGE_ID, SORT_ID, USER_VERSION FROM TABLE_PROPERTIES");
         ASSERT_TRUE(properties.executeStep());
         EXPECT_EQ(properties.getColumn(0).getString(), expected.description);
         EXPECT_EQ(properties.getColumn(1).getInt(), expected.languageId);
@@ -266,10 +269,12 @@ TEST(CreateDataTable, SchemaDescriptionMatchesTheSpec) {
         ASSERT_EQ(table.fields.size(), expected.fields.size()) << expected.fileName;
         for (size_t f = 0; f < expected.fields.size(); ++f) {
             EXPECT_STREQ(table.fields[f].name, expected.fields[f].name);
-            EXPECT_EQ(schema::declaredType(table.fields[f]), QString::fromLatin1(expected.fields[f].declared));
+            EXPECT_EQ(schema::declaredType(table.fields[f]),
+                      QString::fromLatin1(expected.fields[f].declared));
             EXPECT_EQ(table.fields[f].required, expected.fields[f].required) << expected.fields[f].name;
             bool known = false;
-            EXPECT_EQ(schema::typeFromDeclared(schema::declaredType(table.fields[f]), &known), table.fields[f].type);
+            EXPECT_EQ(schema::typeFromDeclared(schema::declaredType(table.fields[f]), &known),
+                      table.fields[f].type);
             EXPECT_TRUE(known);
         }
     }
@@ -283,8 +288,9 @@ TEST(CreateDataTable, SchemaDescriptionMatchesTheSpec) {
 
 TEST(CreateDataTable, FileNameDifferingOnlyInCaseCreatesNothing) {
     TempFolder folder;
-    for (const QString& name : {QStringLiteral("Client.dat"), QStringLiteral("CLIENT.DAT"), QStringLiteral("client.Dat"),
-                                QStringLiteral("clients.dat"), QStringLiteral("client"), QString()}) {
+    for (const QString& name :
+         {QStringLiteral("Client.dat"), QStringLiteral("CLIENT.DAT"), QStringLiteral("client.Dat"),
+          QStringLiteral("clients.dat"), QStringLiteral("client"), QString()}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_FALSE(CreateDataTable(folder.path(), name));
     }
@@ -324,7 +330,8 @@ TEST(CreateMissingTables, UpperCaseFileIsFoundNotDuplicated) {
         first.DataModuleCreate(folder.path());
         rows::addClient(first, QStringLiteral("Upper Case Ltd"), {}, QStringLiteral("{UPPER}"));
     }
-    ASSERT_TRUE(QFile::rename(folder.file(QStringLiteral("client.dat")), folder.file(QStringLiteral("CLIENT.DAT"))));
+    ASSERT_TRUE(
+        QFile::rename(folder.file(QStringLiteral("client.dat")), folder.file(QStringLiteral("CLIENT.DAT"))));
     TdmData data;
     data.DataModuleCreate(folder.path());
     QStringList expected = kFiveFiles;
@@ -346,7 +353,8 @@ TEST(CreateMissingTables, OnlyMissingFilesAreCreatedAndRowsKept) {
         first.DataModuleCreate(folder.path());
         projectKey = rows::addProject(first, QStringLiteral("{C}"), QStringLiteral("Kept"));
     }
-    for (const QString& name : {QStringLiteral("client.dat"), QStringLiteral("timesheet.dat"), QStringLiteral("vehicle.dat")})
+    for (const QString& name :
+         {QStringLiteral("client.dat"), QStringLiteral("timesheet.dat"), QStringLiteral("vehicle.dat")})
         ASSERT_TRUE(QFile::remove(folder.file(name)));
     TdmData data;
     data.DataModuleCreate(folder.path());
@@ -396,7 +404,8 @@ TEST(CreateDataTable, GuidKeyFitsAndTextLongerThanItsSizeIsRefused) {
     const QString forty(40, QLatin1Char('K'));
     rows::addClient(db.data, QStringLiteral("Forty"), {}, forty);
     EXPECT_EQ(db.data.GetClientName(forty), QStringLiteral("Forty"));
-    EXPECT_ANY_THROW(rows::addClient(db.data, QStringLiteral("Forty-one"), {}, QString(41, QLatin1Char('K'))));
+    EXPECT_ANY_THROW(
+        rows::addClient(db.data, QStringLiteral("Forty-one"), {}, QString(41, QLatin1Char('K'))));
 
     // CL_Name is 50 characters; non-ASCII characters count as one each.
     rows::addClient(db.data, QString(50, QLatin1Char('n')));
@@ -440,7 +449,8 @@ TEST(DataModuleCreate, FileThatIsNotADatabaseIsReportedAndKept) {
         data.DataModuleCreate(folder.path());
         ADD_FAILURE() << "DataModuleCreate accepted a file that is not a database";
     } catch (const std::exception& error) {
-        EXPECT_NE(QString::fromUtf8(error.what()).indexOf(QStringLiteral("file is not a database")), -1) << error.what();
+        EXPECT_NE(QString::fromUtf8(error.what()).indexOf(QStringLiteral("file is not a database")), -1)
+            << error.what();
     }
     EXPECT_EQ(readFile(folder.file(QStringLiteral("client.dat"))), garbage);
     // The other tables are still usable.

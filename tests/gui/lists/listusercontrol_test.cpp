@@ -1,10 +1,13 @@
 #include "listpagefixture.h"
 
 #include "gui/common/zullabel.h"
+#include "gui/export/exportdialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -187,19 +190,47 @@ TEST_F(ClientsPageTest, ToolBarAndPopupMenu) {
     EXPECT_TRUE(page->ButtonFind->isDefault());
 }
 
-// Until export, printing and the notes viewer are part of the program, their actions say so.
+// Until printing and the notes viewer are part of the program, their actions say so.
 TEST_F(ClientsPageTest, OutputActionsSayTheyAreNotAvailableYet) {
     page->ListGrid->setCurrentIndex(page->ListGrid->model()->index(3, 0));
-    page->ExportAction->trigger();
     page->PrintAction->trigger();
     page->ViewNotesAction->trigger();
     EXPECT_EQ(prompter.informations,
-              (QStringList{"Export is not available yet.", "Printing is not available yet.",
-                           "View Notes is not available yet."}));
+              (QStringList{"Printing is not available yet.", "View Notes is not available yet."}));
     EXPECT_EQ(page->ReportFile, options.ReportsFolder + QStringLiteral("listclientsreportform.frf"));
     EXPECT_EQ(page->NotesClientName, QStringLiteral("Smyth"));
     EXPECT_EQ(page->NotesText, QStringLiteral("Notes of Smyth"));
     EXPECT_TRUE(page->NotesProjectName.isEmpty());
+}
+
+// Export writes the page's rows in the page's order, starting the save dialog in the program folder.
+TEST_F(ClientsPageTest, ExportWritesTheRowsInTheListOrder) {
+    clickHeader(*page, 0);
+    clickHeader(*page, 0); // descending
+    const QString path = program.file(QStringLiteral("clients.csv"));
+    QString startFolder;
+    ScopedModalHook hook([&](QDialog& dialog) {
+        if (auto* window = qobject_cast<ExportDialog*>(&dialog)) {
+            window->setChoice({ExportFormat::Tsv, false});
+        } else if (auto* save = qobject_cast<QFileDialog*>(&dialog)) {
+            startFolder = save->directory().absolutePath() + QLatin1Char('/');
+            save->selectFile(path);
+        } else {
+            QEventLoop loop; // the progress window: until the rows are written
+            QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+            if (dialog.isVisible())
+                loop.exec();
+        }
+        return int(QDialog::Accepted);
+    });
+    page->ExportAction->trigger();
+    EXPECT_EQ(startFolder, options.ApplicationFolder);
+    QStringList names;
+    for (const QString& line :
+         QString::fromUtf8(readFile(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        names << line.section(QLatin1Char('\t'), 0, 0);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Name"), "Smyth", "Smith", "Jones", "Adams"}));
+    EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
 TEST_F(ClientsPageTest, CurrentRowsReadTheListInItsOrder) {
