@@ -12,8 +12,8 @@ packages=(
   libxlsxwriter-dev
   libquazip1-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3-openpyxl python3-docx
-  xvfb xauth imagemagick fonts-dejavu-core
+  python3-openpyxl python3-docx poppler-utils
+  xvfb xauth imagemagick fonts-dejavu-core openbox xdotool
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "core/data/datamodule.h"
 #include "gui/app/maintenancecommands.h"
+#include "gui/app/reportsmenu.h"
 #include "gui/common/actions.h"
 #include "gui/common/captionpanel.h"
 #include "gui/common/formposition.h"
@@ -115,6 +116,8 @@ void TMainForm::setUpMenus() {
     file->addActions({BackupAction, RestoreAction, OptimizeAction, RepairAction});
     file->addSeparator();
     file->addAction(CloseExit);
+
+    AddReportsMenu(*this);
 }
 
 void TMainForm::setUpProjectTree() {

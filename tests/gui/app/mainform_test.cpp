@@ -27,8 +27,9 @@ TEST(MainFormStartup, EmptyProgramFolderGetsItsFoldersAndTables) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Horalyn 4.3"));
     EXPECT_EQ(window.minimumSize(), QSize(640, 480));
     EXPECT_EQ(window.property("helpContext").toInt(), 5);
-    ASSERT_EQ(window.menuBar()->actions().size(), 1);
+    ASSERT_EQ(window.menuBar()->actions().size(), 2);
     EXPECT_EQ(window.menuBar()->actions().first()->text(), QStringLiteral("&File"));
+    EXPECT_EQ(window.menuBar()->actions().at(1)->text(), QStringLiteral("&Reports"));
     EXPECT_EQ(window.CloseExit->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(window.CloseExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
     EXPECT_EQ(window.PageControl->tabPosition(), QTabWidget::South);
