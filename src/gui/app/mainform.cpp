@@ -61,6 +61,7 @@ void TMainForm::setUpWindow() {
     setMinimumSize(640, 480);
 
     setUpMenus();
+    setUpPageActions();
 
     CaptionPanel = new TCaptionPanel(this);
     PageControl = new QTabWidget(CaptionPanel);
@@ -151,45 +152,6 @@ void TMainForm::RefreshTreeActionExecute() {
     } catch (const std::exception& error) {
         ReportException(error);
     }
-}
-
-void TMainForm::OpenPage(const QString& caption) {
-    for (int i = 0; i < PageControl->count(); ++i) {
-        if (PageControl->tabText(i) == caption) {
-            PageControl->setCurrentIndex(i);
-            PageControlChange();
-            return;
-        }
-    }
-    QWidget* page = createPage(caption);
-    if (!page)
-        return;
-    PageControl->setCurrentIndex(PageControl->addTab(page, caption));
-    PageControlChange();
-}
-
-QWidget* TMainForm::createPage(const QString& caption) {
-    if (caption == QLatin1String("Timer") && options_) {
-        timerPage_ = CreatePage<TTimerControl>(QStringLiteral("Timesheet"), PageControl, data_, *options_);
-        return timerPage_;
-    }
-    return nullptr;
-}
-
-void TMainForm::PageControlChange() {
-    const int current = PageControl->currentIndex();
-    CaptionPanel->setCaption(current >= 0 ? PageControl->tabText(current) : QString());
-    CaptionPanel->setCloseButtonVisible(current > 0);
-}
-
-void TMainForm::CaptionPanelButtonClick() {
-    const int current = PageControl->currentIndex();
-    if (current <= 0)
-        return;
-    QWidget* page = PageControl->widget(current);
-    PageControl->removeTab(current);
-    delete page;
-    PageControlChange();
 }
 
 void TMainForm::ShowMaintenanceStatus(const QString& text) { statusPanel1_->setText(text); }

@@ -4,6 +4,7 @@
 #include <memory>
 
 class QAction;
+class QToolBar;
 class QLabel;
 class TCaptionPanel;
 class TSidePanel;
@@ -56,6 +57,9 @@ public:
     TCaptionPanel* CaptionPanel = nullptr;
     TSidePanel* SidePanel = nullptr;
     TProjectTreeView* ProjectTree = nullptr;
+    // The button bar "Horalyn Menu" and its page actions, in its order (Timer first).
+    QToolBar* ButtonBar = nullptr;
+    QList<QAction*> PageActions;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,6 +69,7 @@ private:
     void setUpWindow();
     void setUpProjectTree();
     void setUpMenus();
+    void setUpPageActions();
     QWidget* createPage(const QString& caption);
     void FormClose();
 

@@ -9,22 +9,19 @@
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
 #include "gui/common/zullabel.h"
-#include "gui/reports/datebox.h"
+#include "gui/lists/criteriaboxes.h"
 #include "gui/reports/errorindicator.h"
 #include "gui/reports/reportrunner.h"
 #include "gui/timer/projecttreeform.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,14 +51,11 @@ TCustomTimesheetForm::TCustomTimesheetForm(TdmData& data, const QString& reports
 
     GroupBox4 = makeGroup(tr("Client / Parent Project Details"), this);
     Label4 = new QLabel(tr("Client:"), GroupBox4);
-    CL_Name = new QLineEdit(GroupBox4);
+    CL_Name = new TButtonEdit(GroupBox4);
     CL_Name->setObjectName(QStringLiteral("CL_Name"));
     CL_Name->setReadOnly(true); // only a choice from the tree gives the report its client key
     setHint(CL_Name, tr("Name of client."));
-    QAction* pick = CL_Name->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                       QLineEdit::TrailingPosition);
-    pick->setObjectName(QStringLiteral("CL_NameButton"));
-    connect(pick, &QAction::triggered, this, &TCustomTimesheetForm::CL_NameClickBtn);
+    connect(CL_Name, &TButtonEdit::clickBtn, this, &TCustomTimesheetForm::CL_NameClickBtn);
     Label4->setBuddy(CL_Name);
     ClientIndicator = new TErrorIndicator(GroupBox4);
     Label6 = new QLabel(tr("Project:"), GroupBox4);
@@ -82,16 +76,14 @@ TCustomTimesheetForm::TCustomTimesheetForm(TdmData& data, const QString& reports
 
     GroupBox1 = makeGroup(tr("Start Date / Billing Details"), this);
     Label1 = new QLabel(tr("Beginning Start Date:"), GroupBox1);
-    TS_StartDate = new TDateBox(GroupBox1);
+    TS_StartDate = new TDateBox(tr("Select Timesheet Start Date"), GroupBox1);
     TS_StartDate->setObjectName(QStringLiteral("TS_StartDate"));
-    TS_StartDate->calendarCaption = tr("Select Timesheet Start Date");
-    setHint(TS_StartDate->edit(), tr("Start Date of timesheets."));
+    setHint(TS_StartDate, tr("Start Date of timesheets."));
     StartDateIndicator = new TErrorIndicator(GroupBox1);
     Label2 = new QLabel(tr("Endiing Start Date:"), GroupBox1);
-    TS_EndDate = new TDateBox(GroupBox1);
+    TS_EndDate = new TDateBox(tr("Select Timesheet End Date"), GroupBox1);
     TS_EndDate->setObjectName(QStringLiteral("TS_EndDate"));
-    TS_EndDate->calendarCaption = tr("Select Timesheet End Date");
-    setHint(TS_EndDate->edit(), tr("End Date of timesheets."));
+    setHint(TS_EndDate, tr("End Date of timesheets."));
     Label3 = new QLabel(tr("Billable:"), GroupBox1);
     TS_Billable = new QCheckBox(tr("(Yes/No)"), GroupBox1);
     TS_Billable->setObjectName(QStringLiteral("TS_Billable"));
@@ -136,8 +128,8 @@ TCustomTimesheetForm::TCustomTimesheetForm(TdmData& data, const QString& reports
 
 void TCustomTimesheetForm::FormCreate() {
     setProperty("helpContext", kHelpContext);
-    TS_StartDate->setValue(std::nullopt);
-    TS_EndDate->setValue(Clock::current().now());
+    TS_StartDate->setDate(std::nullopt);
+    TS_EndDate->setDate(Clock::current().now());
     TS_Billable->setChecked(true);
     PR_Name->Clear();
     ClientKey.clear();
@@ -180,7 +172,7 @@ bool TCustomTimesheetForm::Validate() {
     };
     const bool startValid =
         mark(StartDateIndicator,
-             checkReportStartDate(TS_StartDate->value(), TS_EndDate->value(), Clock::current().now()));
+             checkReportStartDate(TS_StartDate->date(), TS_EndDate->date(), Clock::current().now()));
     const bool clientValid = mark(ClientIndicator, checkReportClient(CL_Name->text()));
     return startValid && clientValid;
 }
@@ -192,11 +184,11 @@ void TCustomTimesheetForm::PrintButtonClick() {
         CustomTimesheetChoice choice;
         choice.clientKey = ClientKey;
         choice.projectKey = ProjectKey;
-        choice.startDate = *TS_StartDate->value();
-        choice.endDate = TS_EndDate->value().value_or(kNoEndDate);
+        choice.startDate = *TS_StartDate->date();
+        choice.endDate = TS_EndDate->date().value_or(kNoEndDate);
         choice.billable = TS_Billable->isChecked();
         ReportInput input = customTimesheetReportInput(data_, choice, UserFormats::current());
-        if (!TS_EndDate->value())
+        if (!TS_EndDate->date())
             input.variables.insert(QStringLiteral("EndDate"), QString());
         PreviewReport(this, reportsFolder_, QString::fromLatin1(kCustomTimesheetTemplate), std::move(input));
     } catch (const std::exception& error) {

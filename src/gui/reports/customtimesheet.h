@@ -5,9 +5,9 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class TButtonEdit;
 class TDateBox;
 class TErrorIndicator;
 class TZulLabel;
@@ -24,7 +24,7 @@ public:
 
     QGroupBox* GroupBox4 = nullptr;
     QLabel* Label4 = nullptr;
-    QLineEdit* CL_Name = nullptr;
+    TButtonEdit* CL_Name = nullptr;
     QLabel* Label6 = nullptr;
     TZulLabel* PR_Name = nullptr;
     QGroupBox* GroupBox1 = nullptr;

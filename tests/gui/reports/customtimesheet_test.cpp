@@ -1,7 +1,7 @@
 #include "core/types/clock.h"
 #include "gui/common/zullabel.h"
+#include "gui/lists/criteriaboxes.h"
 #include "gui/reports/customtimesheet.h"
-#include "gui/reports/datebox.h"
 #include "gui/reports/errorindicator.h"
 #include "gui/timer/projecttreeform.h"
 #include "gui/tree/projecttreeview.h"
@@ -56,12 +56,12 @@ TEST_F(CustomTimesheetForm, OpensWithTodayAsEndDateAndNothingElseChosen) {
     TCustomTimesheetForm form(db.data, builtReportsFolder());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Custom Timesheet Report"));
     EXPECT_EQ(form.property("helpContext").toInt(), 21);
-    EXPECT_FALSE(form.TS_StartDate->value());
-    EXPECT_EQ(form.TS_EndDate->value(), clock.now());
-    EXPECT_EQ(form.TS_EndDate->edit()->text(), QStringLiteral("15/06/2024"));
+    EXPECT_FALSE(form.TS_StartDate->date());
+    EXPECT_EQ(form.TS_EndDate->date(), clock.now());
+    EXPECT_EQ(form.TS_EndDate->text(), QStringLiteral("15/06/2024"));
     EXPECT_TRUE(form.TS_Billable->isChecked());
     EXPECT_EQ(form.Label2->text(), QStringLiteral("Endiing Start Date:"));
-    EXPECT_EQ(form.TS_StartDate->calendarCaption, QStringLiteral("Select Timesheet Start Date"));
+    EXPECT_EQ(form.TS_StartDate->button()->toolTip(), QStringLiteral("Select Timesheet Start Date"));
     EXPECT_TRUE(form.PrintButton->isDefault());
     EXPECT_EQ(form.CL_Name->toolTip(), QStringLiteral("Name of client."));
     EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
@@ -90,7 +90,7 @@ TEST_F(CustomTimesheetForm, ClientChosenPrintsAllItsProjectsAndStaysOpen) {
     EXPECT_EQ(form.CL_Name->text(), QStringLiteral("Acme"));
     EXPECT_TRUE(form.PR_Name->text().isEmpty());
 
-    form.TS_StartDate->setValue(encode(2024, 6, 1));
+    form.TS_StartDate->setDate(encode(2024, 6, 1));
     form.PrintButton->click();
     EXPECT_FALSE(form.StartDateIndicator->hasError());
     EXPECT_FALSE(form.ClientIndicator->hasError());
@@ -112,7 +112,7 @@ TEST_F(CustomTimesheetForm, ProjectChosenPrintsOnlyThatProject) {
     EXPECT_EQ(form.CL_Name->text(), QStringLiteral("Acme"));
     EXPECT_EQ(form.PR_Name->text(), QStringLiteral("Build"));
 
-    form.TS_StartDate->setValue(encode(2024, 6, 1));
+    form.TS_StartDate->setDate(encode(2024, 6, 1));
     form.PrintButtonClick();
     ASSERT_EQ(previews.texts.size(), 1);
     EXPECT_TRUE(previews.texts[0].contains(QStringLiteral("Build")));
@@ -124,21 +124,21 @@ TEST_F(CustomTimesheetForm, StartDateAfterEndDateIsMarkedAndAClearedMarkGoes) {
     ScopedModalHook hook(choosing(acme, previews));
     TCustomTimesheetForm form(db.data, builtReportsFolder());
     form.CL_NameClickBtn();
-    form.TS_StartDate->setValue(encode(2024, 6, 10));
-    form.TS_EndDate->setValue(encode(2024, 6, 9));
+    form.TS_StartDate->setDate(encode(2024, 6, 10));
+    form.TS_EndDate->setDate(encode(2024, 6, 9));
     form.PrintButtonClick();
     EXPECT_EQ(form.StartDateIndicator->message(),
               QStringLiteral("Beginning Start Date cannot be later than the Ending Start Date."));
     EXPECT_FALSE(form.ClientIndicator->hasError());
     EXPECT_TRUE(previews.titles.isEmpty());
 
-    form.TS_StartDate->setValue(encode(2024, 6, 16)); // tomorrow
-    form.TS_EndDate->setValue(std::nullopt);
+    form.TS_StartDate->setDate(encode(2024, 6, 16)); // tomorrow
+    form.TS_EndDate->setDate(std::nullopt);
     form.PrintButtonClick();
     EXPECT_EQ(form.StartDateIndicator->message(),
               QStringLiteral("Beginning Start Date cannot be in the future."));
 
-    form.TS_StartDate->setValue(encode(2024, 6, 15)); // today, with no end date: no upper bound
+    form.TS_StartDate->setDate(encode(2024, 6, 15)); // today, with no end date: no upper bound
     form.PrintButtonClick();
     EXPECT_FALSE(form.StartDateIndicator->hasError());
     EXPECT_EQ(previews.titles.size(), 1);
@@ -150,25 +150,35 @@ TEST_F(CustomTimesheetForm, MissingTemplateIsReportedAndTheDialogStaysUsable) {
     TempFolder empty;
     TCustomTimesheetForm form(db.data, empty.path());
     form.CL_NameClickBtn();
-    form.TS_StartDate->setValue(encode(2024, 6, 1));
+    form.TS_StartDate->setDate(encode(2024, 6, 1));
     form.PrintButtonClick();
     EXPECT_TRUE(previews.titles.isEmpty());
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors[0].contains(QStringLiteral("customlisttimesheetsreportform.mustache")));
 }
 
-TEST_F(CustomTimesheetForm, CalendarPickKeepsTheTimeOfDayOfTheEndDate) {
-    ScopedModalHook hook([](QDialog& dialog) {
-        auto* calendar = dialog.findChild<QCalendarWidget*>();
+TEST_F(CustomTimesheetForm, EndDatePickedFromTheCalendarStillCoversThatWholeDay) {
+    SeenPreviews previews;
+    ScopedModalHook hook([&](QDialog& dialog) {
+        if (previews.take(dialog))
+            return int(QDialog::Accepted);
+        if (auto* tree = qobject_cast<TProjectTree*>(&dialog)) {
+            EXPECT_TRUE(tree->ProjectTree->selectKey(audit));
+            tree->SelectActionExecute();
+            return tree->result();
+        }
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Timesheet End Date"));
-        EXPECT_EQ(calendar->selectedDate(), QDate(2024, 6, 15));
-        calendar->setSelectedDate(QDate(2024, 6, 20));
+        dialog.findChild<QCalendarWidget*>()->setSelectedDate(QDate(2024, 6, 3));
         return int(QDialog::Accepted);
     });
     TCustomTimesheetForm form(db.data, builtReportsFolder());
-    form.TS_EndDate->openCalendar();
-    EXPECT_EQ(form.TS_EndDate->value(), encode(2024, 6, 20, 14, 30));
-    EXPECT_EQ(form.TS_EndDate->edit()->text(), QStringLiteral("20/06/2024"));
+    form.CL_NameClickBtn();
+    form.TS_StartDate->setDate(encode(2024, 6, 3));
+    form.TS_EndDate->ClickBtn();
+    EXPECT_EQ(form.TS_EndDate->text(), QStringLiteral("03/06/2024"));
+    form.PrintButtonClick();
+    ASSERT_EQ(previews.texts.size(), 1);
+    EXPECT_TRUE(previews.texts[0].contains(QStringLiteral("09:00:00"))); // the timesheet of that day
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+// What a list hands to export, printing and the notes viewer. Each body is on its own, so that
+// each of those features replaces just its own.
+#include "listusercontrol.h"
+
+#include "gui/reports/reportrunner.h"
+#include "gui/reports/viewnotes.h"
+
+#include <QCoreApplication>
+
+void TListUserControl::ExportList() {
+    notAvailableYet(tr("Export"));
+}
+
+void TListUserControl::PrintList() {
+    ReportTitle = QCoreApplication::translate("ListReports", page_.reportTitle);
+    ReportFile = reportsFolder_ + QString::fromLatin1(page_.reportFile);
+    const std::unique_ptr<RowSource> rows = CurrentRows();
+    PrintListReport(this, reportsFolder_, QString::fromLatin1(page_.tableName), *rows);
+}
+
+void TListUserControl::DesignList() {
+    ReportTitle = QCoreApplication::translate("ListReports", page_.reportTitle);
+    ReportFile = reportsFolder_ + QString::fromLatin1(page_.reportFile);
+    notAvailableYet(tr("Report design"));
+}
+
+void TListUserControl::ViewNotes() {
+    FillNotes();
+    ShowNotes(NotesClientName, NotesProjectName, NotesText, reportsFolder_, this);
+}
