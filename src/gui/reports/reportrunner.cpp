@@ -59,7 +59,8 @@ std::unique_ptr<QTextDocument> buildInBackground(QWidget* parent, QString templa
     progress.setObjectName(QStringLiteral("ReportProgress"));
     progress.setWindowTitle(tr("Report"));
     progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(400);
+    // Shown at once: the window is modal, so nothing else can be started while the report is made.
+    progress.setMinimumDuration(0);
     progress.setAutoReset(false);
     progress.setValue(0);
     // Until the HTML is read, the bar only shows that work goes on.
@@ -113,10 +114,8 @@ std::optional<ReportInput> readRows(QWidget* parent, RowSource& rows, const QStr
     progress.setValue(0);
     return listReportInput(rows, title, UserFormats::current(), [&](qint64 read) {
         progress.setLabelText(tr("Reading the rows of the list: %1 ...").arg(QLocale().toString(read)));
-        if (expected > 0)
-            progress.setValue(static_cast<int>(std::min<qint64>(read, progress.maximum())));
-        else
-            QCoreApplication::processEvents();
+        // Once the window shows (after a moment), each step paints it and takes the Cancel click.
+        progress.setValue(expected > 0 ? static_cast<int>(std::min<qint64>(read, progress.maximum())) : 0);
         return !progress.wasCanceled();
     });
 }

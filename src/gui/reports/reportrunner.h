@@ -20,9 +20,10 @@ void PreviewReport(QWidget* parent, const QString& reportsFolder, const QString&
                    ReportInput input);
 
 struct ListPrintLimits {
-    // Beyond this many rows the user is asked first: laying out a preview of more takes longer
-    // than a user waits for one.
-    qint64 largeListRows = 20000;
+    // Beyond this many rows the user is asked first: laying out the pages of more takes longer
+    // than a user waits for a preview (about 7 s of one core for 5,000 timesheet rows, 114
+    // pages; 39 s for 20,000; see bench/reportprint_bench).
+    qint64 largeListRows = 5000;
 };
 
 // Prints the rows of a list page (by its record-kind word) through the page's template: every

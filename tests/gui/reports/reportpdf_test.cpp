@@ -5,10 +5,13 @@
 #include "reportsupport.h"
 #include "support/testsupport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +69,50 @@ TEST(ReportPdf, UnwritableTargetIsAnErrorAndLeavesNothing) {
     EXPECT_THROW(writeReportPdf(*document, defaultReportPageLayout(), QStringLiteral("T"), path),
                  HoralynError);
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// The child half of the crash test: writes the report over the file named in the environment.
+void writeAsChild(const QString& path) {
+    auto document = timesheetList(400, QStringLiteral("note"));
+    std::printf("ready\n");
+    std::fflush(stdout);
+    writeReportPdf(*document, defaultReportPageLayout(), QStringLiteral("List Timesheets Report"), path);
+}
+
+TEST(ReportPdf, KilledWhileWritingLeavesTheOldFileOrTheWholeNewOne) {
+    if (const QString child = qEnvironmentVariable("HORALYN_PDF_CHILD"); !child.isEmpty()) {
+        writeAsChild(child);
+        return;
+    }
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("report.pdf"));
+    const QByteArray old = "the report saved before";
+    int finished = 0;
+    for (int delayMs : {0, 5, 20, 50, 100, 200, 400, 800, 1600, 6400}) {
+        SCOPED_TRACE(delayMs);
+        writeFile(path, old);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HORALYN_PDF_CHILD"), path);
+        child.setProcessEnvironment(environment);
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=ReportPdf.KilledWhileWritingLeavesTheOldFileOrTheWholeNewOne")});
+        ASSERT_TRUE(child.waitForStarted());
+        while (!child.readAllStandardOutput().contains("ready") && child.state() == QProcess::Running)
+            child.waitForReadyRead(100);
+        if (!child.waitForFinished(delayMs))
+            child.kill();
+        child.waitForFinished(-1);
+
+        const QByteArray now = readFile(path);
+        if (now == old)
+            continue;
+        ++finished;
+        const QString text = pdfText(path);
+        EXPECT_TRUE(text.contains(QStringLiteral("Row400"))) << "a cut PDF replaced the old file";
+    }
+    EXPECT_GT(finished, 0) << "no writer ever finished; the test proves nothing";
 }
 
 } // namespace
