@@ -6,7 +6,6 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Horalyn Time Tracker"));
     UserFormats::install(UserFormats::fixed());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

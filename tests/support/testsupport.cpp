@@ -10,11 +10,17 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-TempFolder::TempFolder() { EXPECT_TRUE(dir_.isValid()); }
+TempFolder::TempFolder() {
+    EXPECT_TRUE(dir_.isValid());
+}
 
-QString TempFolder::path() const { return dir_.path() + QLatin1Char('/'); }
+QString TempFolder::path() const {
+    return dir_.path() + QLatin1Char('/');
+}
 
-TestDatabase::TestDatabase() { data.DataModuleCreate(folder.path()); }
+TestDatabase::TestDatabase() {
+    data.DataModuleCreate(folder.path());
+}
 
 namespace rows {
 
@@ -27,7 +33,8 @@ QString addClient(TdmData& data, const QString& name, Currency defaultRate, cons
     table.Append();
     table.SetFieldByName(QStringLiteral("CL_PK"), FieldValue::text(pk));
     table.SetFieldByName(QStringLiteral("CL_Name"), FieldValue::text(name));
-    table.SetFieldByName(QStringLiteral("CL_Contact"), FieldValue::text(QStringLiteral("Contact of ") + name.left(15)));
+    table.SetFieldByName(QStringLiteral("CL_Contact"),
+                         FieldValue::text(QStringLiteral("Contact of ") + name.left(15)));
     if (!defaultRate.isZero())
         table.SetFieldByName(QStringLiteral("CL_DefaultRate"), FieldValue::currency(defaultRate));
     table.Post();
@@ -35,8 +42,8 @@ QString addClient(TdmData& data, const QString& name, Currency defaultRate, cons
     return pk;
 }
 
-QString addProject(TdmData& data, const QString& clientKey, const QString& name, const QString& parentKey, int level,
-                   Currency rate, const QString& key) {
+QString addProject(TdmData& data, const QString& clientKey, const QString& name, const QString& parentKey,
+                   int level, Currency rate, const QString& key) {
     const QString pk = key.isEmpty() ? NewGuidKey() : key;
     TWorkTable& table = data.WorkTable;
     table.Close();
@@ -76,7 +83,8 @@ QString addTimesheet(TdmData& data, const QString& clientKey, const QString& pro
 
 int count(TdmData& data, const QString& table) {
     const TableDef* def = schema::findTable(table);
-    SQLite::Statement query(data.MainDB.db(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(def->qsqlName()).toStdString());
+    SQLite::Statement query(data.MainDB.db(),
+                            QStringLiteral("SELECT COUNT(*) FROM %1").arg(def->qsqlName()).toStdString());
     query.executeStep();
     return query.getColumn(0).getInt();
 }
@@ -85,8 +93,8 @@ int count(TdmData& data, const QString& table) {
 
 void writeFile(const QString& path, const QByteArray& data) {
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(data);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
 }
 
 QByteArray readFile(const QString& path) {
@@ -98,9 +106,11 @@ QByteArray readFile(const QString& path) {
 
 void damageFile(const QString& path) {
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const qint64 size = file.size();
-    ASSERT_GT(size, 0);
+    const qint64 size = file.open(QIODevice::ReadWrite) ? file.size() : 0;
+    if (size <= 0) {
+        ADD_FAILURE() << "no file to damage at " << path.toStdString();
+        return;
+    }
     file.seek(size / 2 > 4096 ? 4096 : size / 2);
     file.write(QByteArray(static_cast<int>(qMin<qint64>(size / 2, 4096)), '\xA5'));
 }
@@ -114,9 +124,13 @@ struct CapabilitySets {
 
 constexpr int kBypassCapabilities[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
 
-bool readCapabilities(CapabilitySets& sets) { return syscall(SYS_capget, &sets.header, sets.data) == 0; }
+bool readCapabilities(CapabilitySets& sets) {
+    return syscall(SYS_capget, &sets.header, sets.data) == 0;
+}
 
-bool writeCapabilities(CapabilitySets& sets) { return syscall(SYS_capset, &sets.header, sets.data) == 0; }
+bool writeCapabilities(CapabilitySets& sets) {
+    return syscall(SYS_capset, &sets.header, sets.data) == 0;
+}
 
 } // namespace
 
@@ -158,7 +172,9 @@ bool canCreateFileIn(const QString& folder) {
     return true;
 }
 
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 void PrintTo(const FieldValue& value, std::ostream* out) {
     if (value.isUnassigned())

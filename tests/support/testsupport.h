@@ -29,15 +29,16 @@ struct TestDatabase {
 // Rows written straight through the shared write table; each returns the new key.
 namespace rows {
 QString addClient(TdmData& data, const QString& name, Currency defaultRate = {}, const QString& key = {});
-QString addProject(TdmData& data, const QString& clientKey, const QString& name, const QString& parentKey = {},
-                   int level = 1, Currency rate = {}, const QString& key = {});
+QString addProject(TdmData& data, const QString& clientKey, const QString& name,
+                   const QString& parentKey = {}, int level = 1, Currency rate = {}, const QString& key = {});
 // A timesheet row with start date and start time taken from start.
 QString addTimesheet(TdmData& data, const QString& clientKey, const QString& projectKey, TDateTime start,
                      bool billable, const QString& key = {});
 int count(TdmData& data, const QString& table);
 } // namespace rows
 
-// Overwrites bytes in the middle of a file, as a damaged disk would.
+// Overwrites bytes in the middle of a file, as a damaged disk would. Both helpers report a failure
+// without ending the test, so they need no ASSERT_NO_FATAL_FAILURE around them.
 void damageFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& data);
 QByteArray readFile(const QString& path);

@@ -6,9 +6,13 @@
 
 TBusinessObject::TBusinessObject(const QString& tableName) : TableName(tableName) {}
 
-void TBusinessObject::LoadByKey(TdmData& data) { data.LoadRecordByKey(TableName, KeyField, KeyValue, Attributes); }
+void TBusinessObject::LoadByKey(TdmData& data) {
+    data.LoadRecordByKey(TableName, KeyField, KeyValue, Attributes);
+}
 
-void TBusinessObject::LoadFromDataSet(const TQuery& query) { LoadFromDataSet(query, ColumnsIn(query)); }
+void TBusinessObject::LoadFromDataSet(const TQuery& query) {
+    LoadFromDataSet(query, ColumnsIn(query));
+}
 
 TBusinessObject::ColumnMap TBusinessObject::ColumnsIn(const TQuery& query) const {
     ColumnMap columns;
@@ -16,7 +20,7 @@ TBusinessObject::ColumnMap TBusinessObject::ColumnsIn(const TQuery& query) const
     const auto column = [&query](const QString& name) {
         const int index = query.findField(name);
         if (index < 0)
-            throw HoralynError(QStringLiteral("Field '%1' not found.").arg(name));
+            throw HoralynError(tr("Field '%1' not found.").arg(name));
         return index;
     };
     for (const auto& attribute : Attributes)
@@ -33,68 +37,124 @@ void TBusinessObject::LoadFromDataSet(const TQuery& query, const ColumnMap& colu
         KeyValue = query.field(columns.back()).asText();
 }
 
-TClient::TClient() : TBusinessObject(QStringLiteral("Client")) { DeclareAttributes(); }
+void TBusinessObject::DeclareTableAttributes(const TableDef& table, bool keyed,
+                                             std::initializer_list<const FieldDef*> joined) {
+    if (keyed)
+        KeyField = table.qkeyField();
+    Attributes.reserve(static_cast<int>(table.fields.size() + joined.size()));
+    for (const FieldDef& field : table.fields)
+        AddFieldAttribute(field);
+    for (const FieldDef* field : joined)
+        AddFieldAttribute(*field);
+}
+
+TAttribute* TBusinessObject::AddFieldAttribute(const FieldDef& field) {
+    const QString name = field.qname();
+    switch (field.type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return AddAttribute<TStringAttribute>(name);
+    case FieldType::Integer:
+        return AddAttribute<TIntegerAttribute>(name);
+    case FieldType::Boolean:
+        return AddAttribute<TBooleanAttribute>(name);
+    case FieldType::Currency:
+        return AddAttribute<TCurrencyAttribute>(name);
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime:
+        return AddAttribute<TDateTimeAttribute>(name);
+    }
+    return AddAttribute<TAttribute>(name);
+}
+
+void TBusinessObject::throwUnbound(const char* name) const {
+    throw HoralynError(
+        tr("The %1 record has no attribute %2 of the expected kind.").arg(TableName, QLatin1String(name)));
+}
+
+// A member is bound to the attribute that carries its own name.
+#define BIND_MEMBER(member) Bind(member, #member)
+
+namespace {
+const TableDef& tableOf(const char* name) {
+    return *schema::findTable(QLatin1String(name));
+}
+} // namespace
+
+TClient::TClient() : TBusinessObject(QStringLiteral("Client")) {
+    DeclareAttributes();
+}
 
 void TClient::DeclareAttributes() {
-    Attributes.reserve(15);
-    KeyField = QStringLiteral("CL_PK");
-    CL_PK = AddAttribute<TStringAttribute>(QStringLiteral("CL_PK"));
-    CL_Name = AddAttribute<TStringAttribute>(QStringLiteral("CL_Name"));
-    CL_Code = AddAttribute<TStringAttribute>(QStringLiteral("CL_Code"));
-    CL_Contact = AddAttribute<TStringAttribute>(QStringLiteral("CL_Contact"));
-    CL_Email = AddAttribute<TStringAttribute>(QStringLiteral("CL_Email"));
-    CL_Phone = AddAttribute<TStringAttribute>(QStringLiteral("CL_Phone"));
-    CL_Mobile = AddAttribute<TStringAttribute>(QStringLiteral("CL_Mobile"));
-    CL_Fax = AddAttribute<TStringAttribute>(QStringLiteral("CL_Fax"));
-    CL_DefaultRate = AddAttribute<TCurrencyAttribute>(QStringLiteral("CL_DefaultRate"));
-    CL_Notes = AddAttribute<TStringAttribute>(QStringLiteral("CL_Notes"));
-    CL_AddressLine1 = AddAttribute<TStringAttribute>(QStringLiteral("CL_AddressLine1"));
-    CL_AddressLIne2 = AddAttribute<TStringAttribute>(QStringLiteral("CL_AddressLIne2"));
-    CL_Suburb = AddAttribute<TStringAttribute>(QStringLiteral("CL_Suburb"));
-    CL_PostCode = AddAttribute<TStringAttribute>(QStringLiteral("CL_PostCode"));
-    CL_State = AddAttribute<TStringAttribute>(QStringLiteral("CL_State"));
+    DeclareTableAttributes(tableOf("Client"), true);
+    BIND_MEMBER(CL_PK);
+    BIND_MEMBER(CL_Name);
+    BIND_MEMBER(CL_Code);
+    BIND_MEMBER(CL_Contact);
+    BIND_MEMBER(CL_Email);
+    BIND_MEMBER(CL_Phone);
+    BIND_MEMBER(CL_Mobile);
+    BIND_MEMBER(CL_Fax);
+    BIND_MEMBER(CL_DefaultRate);
+    BIND_MEMBER(CL_Notes);
+    BIND_MEMBER(CL_AddressLine1);
+    BIND_MEMBER(CL_AddressLIne2);
+    BIND_MEMBER(CL_Suburb);
+    BIND_MEMBER(CL_PostCode);
+    BIND_MEMBER(CL_State);
 }
 
-TProject::TProject() : TBusinessObject(QStringLiteral("Project")) { DeclareAttributes(); }
+TProject::TProject() : TBusinessObject(QStringLiteral("Project")) {
+    DeclareAttributes();
+}
 
 void TProject::DeclareAttributes() {
-    Attributes.reserve(14);
-    KeyField = QStringLiteral("PR_PK");
-    PR_PK = AddAttribute<TStringAttribute>(QStringLiteral("PR_PK"));
-    PR_Code = AddAttribute<TStringAttribute>(QStringLiteral("PR_Code"));
-    PR_Name = AddAttribute<TStringAttribute>(QStringLiteral("PR_Name"));
-    PR_StartDate = AddAttribute<TDateTimeAttribute>(QStringLiteral("PR_StartDate"));
-    PR_EndDate = AddAttribute<TDateTimeAttribute>(QStringLiteral("PR_EndDate"));
-    PR_Rate = AddAttribute<TCurrencyAttribute>(QStringLiteral("PR_Rate"));
-    PR_TotalCost = AddAttribute<TCurrencyAttribute>(QStringLiteral("PR_TotalCost"));
-    PR_Status = AddAttribute<TStringAttribute>(QStringLiteral("PR_Status"));
-    PR_Category = AddAttribute<TStringAttribute>(QStringLiteral("PR_Category"));
-    PR_LevelNo = AddAttribute<TIntegerAttribute>(QStringLiteral("PR_LevelNo"));
-    PR_CL = AddAttribute<TStringAttribute>(QStringLiteral("PR_CL"));
-    PR_PR = AddAttribute<TStringAttribute>(QStringLiteral("PR_PR"));
-    PR_Notes = AddAttribute<TStringAttribute>(QStringLiteral("PR_Notes"));
-    CL_Name = AddAttribute<TStringAttribute>(QStringLiteral("CL_Name"));
+    // The client's name rides along when the row comes from a query that joins the client table.
+    DeclareTableAttributes(tableOf("Project"), true,
+                           {tableOf("Client").findField(QStringLiteral("CL_Name"))});
+    BIND_MEMBER(PR_PK);
+    BIND_MEMBER(PR_Code);
+    BIND_MEMBER(PR_Name);
+    BIND_MEMBER(PR_StartDate);
+    BIND_MEMBER(PR_EndDate);
+    BIND_MEMBER(PR_Rate);
+    BIND_MEMBER(PR_TotalCost);
+    BIND_MEMBER(PR_Status);
+    BIND_MEMBER(PR_Category);
+    BIND_MEMBER(PR_LevelNo);
+    BIND_MEMBER(PR_CL);
+    BIND_MEMBER(PR_PR);
+    BIND_MEMBER(PR_Notes);
+    BIND_MEMBER(CL_Name);
 }
 
-TTimesheet::TTimesheet() : TBusinessObject(QStringLiteral("Timesheet")) { DeclareAttributes(); }
+TTimesheet::TTimesheet() : TBusinessObject(QStringLiteral("Timesheet")) {
+    DeclareAttributes();
+}
 
 void TTimesheet::DeclareAttributes() {
-    Attributes.reserve(15);
-    TS_PK = AddAttribute<TStringAttribute>(QStringLiteral("TS_PK"));
-    TS_StartDate = AddAttribute<TDateTimeAttribute>(QStringLiteral("TS_StartDate"));
-    TS_StartTime = AddAttribute<TDateTimeAttribute>(QStringLiteral("TS_StartTime"));
-    TS_EndDate = AddAttribute<TDateTimeAttribute>(QStringLiteral("TS_EndDate"));
-    TS_EndTime = AddAttribute<TDateTimeAttribute>(QStringLiteral("TS_EndTime"));
-    TS_TotalDuration = AddAttribute<TDateTimeAttribute>(QStringLiteral("TS_TotalDuration"));
-    TS_TotalPause = AddAttribute<TDateTimeAttribute>(QStringLiteral("TS_TotalPause"));
-    TS_TotalInterrupt = AddAttribute<TDateTimeAttribute>(QStringLiteral("TS_TotalInterrupt"));
-    TS_Rate = AddAttribute<TCurrencyAttribute>(QStringLiteral("TS_Rate"));
-    TS_TotalAmount = AddAttribute<TCurrencyAttribute>(QStringLiteral("TS_TotalAmount"));
-    TS_Billable = AddAttribute<TBooleanAttribute>(QStringLiteral("TS_Billable"));
-    TS_Notes = AddAttribute<TStringAttribute>(QStringLiteral("TS_Notes"));
-    TS_CL = AddAttribute<TStringAttribute>(QStringLiteral("TS_CL"));
-    TS_PR = AddAttribute<TStringAttribute>(QStringLiteral("TS_PR"));
-    TS_IN = AddAttribute<TStringAttribute>(QStringLiteral("TS_IN"));
+    // Only ever appended: no key field.
+    DeclareTableAttributes(tableOf("Timesheet"), false);
+    BIND_MEMBER(TS_PK);
+    BIND_MEMBER(TS_StartDate);
+    BIND_MEMBER(TS_StartTime);
+    BIND_MEMBER(TS_EndDate);
+    BIND_MEMBER(TS_EndTime);
+    BIND_MEMBER(TS_TotalDuration);
+    BIND_MEMBER(TS_TotalPause);
+    BIND_MEMBER(TS_TotalInterrupt);
+    BIND_MEMBER(TS_Rate);
+    BIND_MEMBER(TS_TotalAmount);
+    BIND_MEMBER(TS_Billable);
+    BIND_MEMBER(TS_Notes);
+    BIND_MEMBER(TS_CL);
+    BIND_MEMBER(TS_PR);
+    BIND_MEMBER(TS_IN);
 }
 
-void TTimesheet::Insert(TdmData& data) { data.AppendRecord(TableName, Attributes); }
+#undef BIND_MEMBER
+
+void TTimesheet::Insert(TdmData& data) {
+    data.AppendRecord(TableName, Attributes);
+}

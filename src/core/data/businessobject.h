@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/data/attributes.h"
+#include "core/data/schema.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -12,6 +14,8 @@ class TQuery;
 // One record of a table held in memory as a list of named, typed attributes, one per column.
 // Objects are shared: whoever took one from a tree keeps it alive for as long as it holds it.
 class TBusinessObject {
+    Q_DECLARE_TR_FUNCTIONS(TBusinessObject)
+
 public:
     explicit TBusinessObject(const QString& tableName);
     virtual ~TBusinessObject() = default;
@@ -42,6 +46,21 @@ protected:
         attribute->Name = name;
         return attribute;
     }
+    // One attribute per field of the table, in the table's order, each of the class that holds its
+    // field's type; then one for each joined field of another table. Sets KeyField when keyed.
+    void DeclareTableAttributes(const TableDef& table, bool keyed,
+                                std::initializer_list<const FieldDef*> joined = {});
+    // Points a member at the attribute of its name; HoralynError when there is no such attribute
+    // of that class, so a schema change that a member no longer fits is found at once.
+    template <class A> void Bind(A*& member, const char* name) {
+        member = dynamic_cast<A*>(FindAttribute(Attributes, QLatin1String(name)));
+        if (!member)
+            throwUnbound(name);
+    }
+
+private:
+    [[noreturn]] void throwUnbound(const char* name) const;
+    TAttribute* AddFieldAttribute(const FieldDef& field);
 };
 
 class TClient : public TBusinessObject {

@@ -5,6 +5,8 @@
 #include "core/data/sqltext.h"
 #include "core/types/error.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -22,7 +24,8 @@ void writeTable(const QString& path, const TableDef& table) {
     db.exec("PRAGMA journal_mode = DELETE");
     db.exec("PRAGMA synchronous = FULL");
     db.exec(QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId).toStdString());
-    db.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersionNumber(table.userVersion)).toStdString());
+    db.exec(
+        QStringLiteral("PRAGMA user_version = %1").arg(userVersionNumber(table.userVersion)).toStdString());
     SQLite::Transaction transaction(db);
     db.exec(schema::createTableSql(table).toStdString());
     db.exec("CREATE TABLE TABLE_PROPERTIES (DESCRIPTION TEXT, LANGUAGE_ID INTEGER, SORT_ID INTEGER, "
@@ -51,14 +54,19 @@ bool CreateDataTable(const QString& folder, const QString& fileName) {
     QFile::remove(partial);
     try {
         writeTable(partial, *table);
-    } catch (...) {
+    } catch (const std::exception& error) {
         QFile::remove(partial);
         QFile::remove(partial + QStringLiteral("-journal"));
-        throw;
+        if (dynamic_cast<const HoralynError*>(&error))
+            throw;
+        throw HoralynError(
+            QCoreApplication::translate("CreateDataTable", "Cannot create the table %1 (%2): %3")
+                .arg(table->qsqlName(), QDir::toNativeSeparators(target), QString::fromUtf8(error.what())));
     }
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
-        throw HoralynError(QStringLiteral("Cannot create the data file %1.").arg(target));
+        throw HoralynError(QCoreApplication::translate("CreateDataTable", "Cannot create the data file %1.")
+                               .arg(QDir::toNativeSeparators(target)));
     }
     return true;
 }

@@ -42,5 +42,7 @@ public:
     TQuery TimesheetData;
 
 private:
+    // The table of that record-kind or SQL name; HoralynError when there is none.
+    static const TableDef& tableNamed(const QString& tableName);
     QString lookupName(const char* table, const char* keyField, const char* nameField, const QString& key);
 };

@@ -3,6 +3,7 @@
 #include "core/data/sqltext.h"
 #include "core/types/error.h"
 
+#include <QCoreApplication>
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
 #include <cmath>
@@ -10,12 +11,10 @@
 
 namespace {
 
-template <class... Ts> struct overloaded : Ts... {
-    using Ts::operator()...;
-};
+template <class... Ts> struct overloaded : Ts... { using Ts::operator()...; };
 
 QString fieldError(const FieldDef& field, const QString& reason) {
-    return QStringLiteral("Field '%1': %2").arg(field.qname(), reason);
+    return QCoreApplication::translate("FieldValue", "Field '%1': %2").arg(field.qname(), reason);
 }
 
 // The exact decimal text of a count of ten-thousandths: a double cannot carry all 19 digits.
@@ -45,46 +44,48 @@ QString FieldValue::asText() const {
 }
 
 qint64 FieldValue::asInteger() const {
-    return std::visit(overloaded{
-                          [](const Unassigned&) -> qint64 { return 0; },
-                          [](const Null&) -> qint64 { return 0; },
-                          [](const QString& v) -> qint64 { return v.trimmed().toLongLong(); },
-                          [](qint64 v) { return v; },
-                          [](const Currency& v) -> qint64 {
-                              // Whole units, halves away from zero, without going through a double.
-                              const qint64 scale = Currency::kScale;
-                              qint64 units = v.raw() / scale;
-                              const qint64 rest = v.raw() % scale;
-                              if (rest >= scale / 2)
-                                  ++units;
-                              else if (rest <= -scale / 2)
-                                  --units;
-                              return units;
-                          },
-                          [](const DateTime& v) -> qint64 { return static_cast<qint64>(std::trunc(v.value)); },
-                          [](bool v) -> qint64 { return v ? 1 : 0; },
-                      },
-                      value_);
+    return std::visit(
+        overloaded{
+            [](const Unassigned&) -> qint64 { return 0; },
+            [](const Null&) -> qint64 { return 0; },
+            [](const QString& v) -> qint64 { return v.trimmed().toLongLong(); },
+            [](qint64 v) { return v; },
+            [](const Currency& v) -> qint64 {
+                // Whole units, halves away from zero, without going through a double.
+                const qint64 scale = Currency::kScale;
+                qint64 units = v.raw() / scale;
+                const qint64 rest = v.raw() % scale;
+                if (rest >= scale / 2)
+                    ++units;
+                else if (rest <= -scale / 2)
+                    --units;
+                return units;
+            },
+            [](const DateTime& v) -> qint64 { return static_cast<qint64>(std::trunc(v.value)); },
+            [](bool v) -> qint64 { return v ? 1 : 0; },
+        },
+        value_);
 }
 
 Currency FieldValue::asCurrency() const {
-    return std::visit(overloaded{
-                          [](const Unassigned&) { return Currency(); },
-                          [](const Null&) { return Currency(); },
-                          [](const QString& v) {
-                              return Currency::fromRaw(std::llround(v.trimmed().toDouble() * Currency::kScale));
-                          },
-                          [](qint64 v) {
-                              qint64 raw = 0;
-                              if (__builtin_mul_overflow(v, Currency::kScale, &raw))
-                                  raw = v < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-                              return Currency::fromRaw(raw);
-                          },
-                          [](const Currency& v) { return v; },
-                          [](const DateTime& v) { return Currency::fromRaw(std::llround(v.value * Currency::kScale)); },
-                          [](bool v) { return Currency::fromRaw(v ? Currency::kScale : 0); },
-                      },
-                      value_);
+    return std::visit(
+        overloaded{
+            [](const Unassigned&) { return Currency(); },
+            [](const Null&) { return Currency(); },
+            [](const QString& v) {
+                return Currency::fromRaw(std::llround(v.trimmed().toDouble() * Currency::kScale));
+            },
+            [](qint64 v) {
+                qint64 raw = 0;
+                if (__builtin_mul_overflow(v, Currency::kScale, &raw))
+                    raw = v < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+                return Currency::fromRaw(raw);
+            },
+            [](const Currency& v) { return v; },
+            [](const DateTime& v) { return Currency::fromRaw(std::llround(v.value * Currency::kScale)); },
+            [](bool v) { return Currency::fromRaw(v ? Currency::kScale : 0); },
+        },
+        value_);
 }
 
 TDateTime FieldValue::asDateTime() const {
@@ -133,13 +134,15 @@ FieldValue FieldValue::fromColumn(const SQLite::Column& column, FieldType type) 
         return dateTime(column.getDouble());
     case FieldType::Date: {
         TDateTime value = 0;
-        if (column.isText() && sql::parseDateText(QString::fromUtf8(column.getText(), column.getBytes()), value))
+        if (column.isText() &&
+            sql::parseDateText(QString::fromUtf8(column.getText(), column.getBytes()), value))
             return dateTime(value);
         return dateTime(column.getDouble());
     }
     case FieldType::Time: {
         TDateTime value = 0;
-        if (column.isText() && sql::parseTimeText(QString::fromUtf8(column.getText(), column.getBytes()), value))
+        if (column.isText() &&
+            sql::parseTimeText(QString::fromUtf8(column.getText(), column.getBytes()), value))
             return dateTime(value);
         return dateTime(column.getDouble());
     }
@@ -147,7 +150,11 @@ FieldValue FieldValue::fromColumn(const SQLite::Column& column, FieldType type) 
     return null();
 }
 
-void FieldValue::bindTo(SQLite::Statement& statement, int index, const FieldDef& field) const {
+void FieldValue::bindTo(SQLite::Statement& statement, const FieldDef& field) const {
+    const int index = statement.getIndex(schema::parameterName(field).toUtf8().constData());
+    if (index == 0)
+        throw HoralynError(
+            fieldError(field, QCoreApplication::translate("FieldValue", "the statement has no such column")));
     if (isEmpty()) {
         statement.bind(index);
         return;
@@ -155,45 +162,58 @@ void FieldValue::bindTo(SQLite::Statement& statement, int index, const FieldDef&
     switch (field.type) {
     case FieldType::String:
     case FieldType::Memo: {
-        QString value = asText();
         if (isBoolean() || isCurrency() || isDateTime())
-            throw HoralynError(fieldError(field, QStringLiteral("a text field cannot hold this value")));
-        statement.bind(index, value.toStdString());
+            throw HoralynError(fieldError(
+                field, QCoreApplication::translate("FieldValue", "a text field cannot hold this value")));
+        const QString value = asText();
+        if (value.isEmpty())
+            statement.bind(index); // empty is NULL: a required field must hold real text
+        else
+            statement.bind(index, value.toStdString());
         return;
     }
     case FieldType::Integer: {
         if (isText() || isCurrency() || isDateTime())
-            throw HoralynError(fieldError(field, QStringLiteral("an integer field needs a whole number")));
+            throw HoralynError(fieldError(
+                field, QCoreApplication::translate("FieldValue", "an integer field needs a whole number")));
         // Integer fields are 32-bit signed.
         const qint64 value = asInteger();
         if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
-            throw HoralynError(fieldError(field, QStringLiteral("%1 is outside the range of an integer field").arg(value)));
+            throw HoralynError(
+                fieldError(field, QCoreApplication::translate("FieldValue",
+                                                              "%1 is outside the range of an integer field")
+                                      .arg(value)));
         statement.bind(index, static_cast<int64_t>(value));
         return;
     }
     case FieldType::Boolean:
         if (!isBoolean() && !isInteger())
-            throw HoralynError(fieldError(field, QStringLiteral("a boolean field needs true or false")));
+            throw HoralynError(fieldError(
+                field, QCoreApplication::translate("FieldValue", "a boolean field needs true or false")));
         statement.bind(index, asBoolean() ? 1 : 0);
         return;
     case FieldType::Currency:
         if (!isCurrency() && !isInteger())
-            throw HoralynError(fieldError(field, QStringLiteral("a money field needs an amount")));
+            throw HoralynError(fieldError(
+                field, QCoreApplication::translate("FieldValue", "a money field needs an amount")));
         statement.bind(index, static_cast<int64_t>(asCurrency().raw()));
         return;
     case FieldType::Date:
         if (!isDateTime())
-            throw HoralynError(fieldError(field, QStringLiteral("a date field needs a date")));
+            throw HoralynError(
+                fieldError(field, QCoreApplication::translate("FieldValue", "a date field needs a date")));
         statement.bind(index, sql::dateText(asDateTime()).toStdString());
         return;
     case FieldType::Time:
         if (!isDateTime())
-            throw HoralynError(fieldError(field, QStringLiteral("a time field needs a time")));
+            throw HoralynError(
+                fieldError(field, QCoreApplication::translate("FieldValue", "a time field needs a time")));
         statement.bind(index, sql::timeText(asDateTime()).toStdString());
         return;
     case FieldType::DateTime:
         if (!isDateTime())
-            throw HoralynError(fieldError(field, QStringLiteral("a date-time field needs a date-time")));
+            throw HoralynError(fieldError(
+                field, QCoreApplication::translate("FieldValue", "a date-time field needs a date-time")));
         statement.bind(index, asDateTime());
         return;
     }

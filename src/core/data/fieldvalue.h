@@ -59,9 +59,10 @@ public:
 
     // Reads a column as the field type says; SQL NULL becomes null.
     static FieldValue fromColumn(const SQLite::Column& column, FieldType type);
-    // Binds this value to a statement parameter in the stored form of the field type.
+    // Binds this value to the field's own parameter (schema::parameterName) in the stored form of
+    // the field type. Empty text is stored as NULL, so a required text field refuses it.
     // Throws HoralynError when the value cannot be stored in that type.
-    void bindTo(SQLite::Statement& statement, int index, const FieldDef& field) const;
+    void bindTo(SQLite::Statement& statement, const FieldDef& field) const;
 
 private:
     template <typename T> explicit FieldValue(T value) : value_(std::move(value)) {}

@@ -1,7 +1,11 @@
 #include "query.h"
 
+#include "core/data/dataaccess.h"
 #include "core/data/sqltext.h"
 #include "core/types/error.h"
+#include "core/types/logging.h"
+
+#include <QCoreApplication>
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
@@ -48,7 +52,10 @@ void bindStoredValue(SQLite::Statement& statement, int index, const SQLite::Colu
 std::vector<QString> parameterNames(sqlite3* db, const std::string& text) {
     std::vector<QString> names(1);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        // Not expected: the same text has just been prepared. Without names nothing is bound.
+        qCWarning(lcData) << "cannot read the parameter names of a statement:" << sqlite3_errmsg(db);
         sqlite3_finalize(statement);
         return names;
     }
@@ -63,7 +70,9 @@ std::vector<QString> parameterNames(sqlite3* db, const std::string& text) {
 
 } // namespace
 
-TQuery::TQuery(TDatabase& database) : database_(database) { database_.registerDataset(this); }
+TQuery::TQuery(TDatabase& database) : database_(database) {
+    database_.registerDataset(this);
+}
 
 TQuery::~TQuery() {
     setMasterSource(nullptr);
@@ -72,11 +81,17 @@ TQuery::~TQuery() {
     database_.unregisterDataset(this);
 }
 
-void TQuery::bindText(const QString& name, const QString& value) { params_[name] = FieldValue::text(value); }
+void TQuery::bindText(const QString& name, const QString& value) {
+    params_[name] = FieldValue::text(value);
+}
 
-void TQuery::bindInteger(const QString& name, qint64 value) { params_[name] = FieldValue::integer(value); }
+void TQuery::bindInteger(const QString& name, qint64 value) {
+    params_[name] = FieldValue::integer(value);
+}
 
-void TQuery::bindBoolean(const QString& name, bool value) { params_[name] = FieldValue::integer(value ? 1 : 0); }
+void TQuery::bindBoolean(const QString& name, bool value) {
+    params_[name] = FieldValue::integer(value ? 1 : 0);
+}
 
 void TQuery::bindDateBound(const QString& name, TDateTime value) {
     params_[name] = FieldValue::text(sql::comparableDateTime(value));
@@ -92,9 +107,14 @@ void TQuery::setMasterSource(TQuery* master) {
 
 void TQuery::Open() {
     Close();
-    const std::string text = sql_.join(QLatin1Char('\n')).toStdString();
-    statement_ = std::make_unique<SQLite::Statement>(database_.db(), text);
-    parameterNames_ = parameterNames(database_.handle(), text);
+    const QString sqlText = sql_.join(QLatin1Char('\n'));
+    tables_ = dataaccess::tablesIn(sqlText);
+    SQLite::Database& db = dataaccess::connection(database_);
+    guarded([&] {
+        const std::string text = sqlText.toStdString();
+        statement_ = std::make_unique<SQLite::Statement>(db, text);
+        parameterNames_ = parameterNames(database_.handle(), text);
+    });
     types_.clear();
     columnsByName_.clear();
     columnsByExactName_.clear();
@@ -109,11 +129,15 @@ void TQuery::Open() {
         types_.push_back(columnType(i));
     }
     try {
-        execute();
+        guarded([this] { execute(); });
     } catch (...) {
         Close(); // a statement that failed mid-way is not left open
         throw;
     }
+}
+
+template <class Operation> void TQuery::guarded(Operation&& operation) const {
+    dataaccess::guarded(database_, dataaccess::Access::Read, tables_, std::forward<Operation>(operation));
 }
 
 void TQuery::Close() {
@@ -127,8 +151,8 @@ FieldType TQuery::columnType(int index) const {
     const char* declared = nullptr;
     try {
         declared = statement_->getColumnDeclaredType(index);
-    } catch (const std::exception&) {
-        declared = nullptr; // an expression has no declared type
+    } catch (const SQLite::Exception&) {
+        declared = nullptr; // an expression has no declared type: its name decides below
     }
     bool known = false;
     if (declared) {
@@ -141,13 +165,13 @@ FieldType TQuery::columnType(int index) const {
     return FieldType::Memo;
 }
 
-
 void TQuery::bindAll() {
     // Parameters are matched by name without regard to case, as the engine matches column names.
     // One that was not bound takes the master's current row: the column of the same name, in the
     // very form it is stored in (a date stays a date text), so the detail compares like with like.
     const bool masterRow = master_ && master_->Active() && !master_->Eof();
-    const int count = std::min(statement_->getBindParameterCount(), static_cast<int>(parameterNames_.size()) - 1);
+    const int count =
+        std::min(statement_->getBindParameterCount(), static_cast<int>(parameterNames_.size()) - 1);
     for (int index = 1; index <= count; ++index) {
         const QString& name = parameterNames_[static_cast<size_t>(index)];
         if (name.isEmpty())
@@ -191,7 +215,7 @@ void TQuery::refreshDetails() {
 void TQuery::Next() {
     if (!statement_ || eof_)
         return;
-    step();
+    guarded([this] { step(); });
 }
 
 int TQuery::recordCountToEnd() {
@@ -203,9 +227,13 @@ int TQuery::recordCountToEnd() {
     return count;
 }
 
-int TQuery::fieldCount() const { return statement_ ? statement_->getColumnCount() : 0; }
+int TQuery::fieldCount() const {
+    return statement_ ? statement_->getColumnCount() : 0;
+}
 
-QString TQuery::fieldName(int index) const { return QString::fromUtf8(statement_->getColumnName(index)); }
+QString TQuery::fieldName(int index) const {
+    return QString::fromUtf8(statement_->getColumnName(index));
+}
 
 int TQuery::findField(const QString& name) const {
     // Callers nearly always spell a column as it is stored; only the rest pay for folding case.
@@ -216,13 +244,13 @@ int TQuery::findField(const QString& name) const {
 
 FieldValue TQuery::field(int index) const {
     if (!statement_ || eof_)
-        throw HoralynError(QStringLiteral("The query has no current row."));
+        throw HoralynError(QCoreApplication::translate("TQuery", "The query has no current row."));
     return FieldValue::fromColumn(statement_->getColumn(index), types_[static_cast<size_t>(index)]);
 }
 
 FieldValue TQuery::fieldByName(const QString& name) const {
     const int index = findField(name);
     if (index < 0)
-        throw HoralynError(QStringLiteral("Field '%1' not found.").arg(name));
+        throw HoralynError(QCoreApplication::translate("TQuery", "Field '%1' not found.").arg(name));
     return field(index);
 }

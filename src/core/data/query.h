@@ -61,11 +61,14 @@ private:
     void bindAll();
     void refreshDetails();
     FieldType columnType(int index) const;
+    // Runs an engine step; an engine error becomes a HoralynError naming the query's tables.
+    template <class Operation> void guarded(Operation&& operation) const;
 
     TDatabase& database_;
     QStringList sql_;
     QHash<QString, FieldValue> params_; // name without ':' -> value in its stored form
     std::unique_ptr<SQLite::Statement> statement_;
+    std::vector<const TableDef*> tables_; // the tables the text names, for error messages
     std::vector<QString> parameterNames_; // by parameter index, see parameterNames()
     bool eof_ = true;
     std::vector<FieldType> types_;

@@ -10,53 +10,78 @@ namespace {
 using enum FieldType;
 
 constexpr std::array clientFields{
-    FieldDef{"CL_PK", String, 40, true},          FieldDef{"CL_Name", String, 50, true},
-    FieldDef{"CL_Code", String, 10, false},       FieldDef{"CL_Contact", String, 30, true},
-    FieldDef{"CL_Email", String, 30, false},      FieldDef{"CL_Phone", String, 20, false},
-    FieldDef{"CL_Mobile", String, 20, false},     FieldDef{"CL_Fax", String, 20, false},
-    FieldDef{"CL_DefaultRate", Currency, 0, false}, FieldDef{"CL_Notes", Memo, 0, false},
-    FieldDef{"CL_AddressLine1", String, 50, false}, FieldDef{"CL_AddressLIne2", String, 50, false},
-    FieldDef{"CL_Suburb", String, 30, false},     FieldDef{"CL_PostCode", String, 10, false},
+    FieldDef{"CL_PK", String, 40, true},
+    FieldDef{"CL_Name", String, 50, true},
+    FieldDef{"CL_Code", String, 10, false},
+    FieldDef{"CL_Contact", String, 30, true},
+    FieldDef{"CL_Email", String, 30, false},
+    FieldDef{"CL_Phone", String, 20, false},
+    FieldDef{"CL_Mobile", String, 20, false},
+    FieldDef{"CL_Fax", String, 20, false},
+    FieldDef{"CL_DefaultRate", Currency, 0, false},
+    FieldDef{"CL_Notes", Memo, 0, false},
+    FieldDef{"CL_AddressLine1", String, 50, false},
+    FieldDef{"CL_AddressLIne2", String, 50, false},
+    FieldDef{"CL_Suburb", String, 30, false},
+    FieldDef{"CL_PostCode", String, 10, false},
     FieldDef{"CL_State", String, 10, false},
 };
 
 constexpr std::array projectFields{
-    FieldDef{"PR_PK", String, 40, true},       FieldDef{"PR_Code", String, 20, false},
-    FieldDef{"PR_Name", String, 50, true},     FieldDef{"PR_StartDate", Date, 0, false},
-    FieldDef{"PR_EndDate", Date, 0, false},    FieldDef{"PR_Rate", Currency, 0, false},
+    FieldDef{"PR_PK", String, 40, true},          FieldDef{"PR_Code", String, 20, false},
+    FieldDef{"PR_Name", String, 50, true},        FieldDef{"PR_StartDate", Date, 0, false},
+    FieldDef{"PR_EndDate", Date, 0, false},       FieldDef{"PR_Rate", Currency, 0, false},
     FieldDef{"PR_TotalCost", Currency, 0, false}, FieldDef{"PR_Status", String, 20, false},
-    FieldDef{"PR_Category", String, 20, false}, FieldDef{"PR_LevelNo", Integer, 0, false},
-    FieldDef{"PR_CL", String, 40, false},      FieldDef{"PR_PR", String, 40, false},
+    FieldDef{"PR_Category", String, 20, false},   FieldDef{"PR_LevelNo", Integer, 0, false},
+    FieldDef{"PR_CL", String, 40, false},         FieldDef{"PR_PR", String, 40, false},
     FieldDef{"PR_Notes", Memo, 0, false},
 };
 
 constexpr std::array timesheetFields{
-    FieldDef{"TS_PK", String, 40, true},           FieldDef{"TS_StartDate", Date, 0, false},
-    FieldDef{"TS_StartTime", Time, 0, false},      FieldDef{"TS_EndDate", Date, 0, false},
-    FieldDef{"TS_EndTime", Time, 0, false},        FieldDef{"TS_TotalDuration", DateTime, 0, false},
-    FieldDef{"TS_TotalPause", DateTime, 0, false}, FieldDef{"TS_TotalInterrupt", DateTime, 0, false},
-    FieldDef{"TS_Rate", Currency, 0, false},       FieldDef{"TS_Billable", Boolean, 0, false},
-    FieldDef{"TS_TotalAmount", Currency, 0, false}, FieldDef{"TS_Notes", Memo, 0, false},
-    FieldDef{"TS_CL", String, 40, false},          FieldDef{"TS_PR", String, 40, false},
+    FieldDef{"TS_PK", String, 40, true},
+    FieldDef{"TS_StartDate", Date, 0, false},
+    FieldDef{"TS_StartTime", Time, 0, false},
+    FieldDef{"TS_EndDate", Date, 0, false},
+    FieldDef{"TS_EndTime", Time, 0, false},
+    FieldDef{"TS_TotalDuration", DateTime, 0, false},
+    FieldDef{"TS_TotalPause", DateTime, 0, false},
+    FieldDef{"TS_TotalInterrupt", DateTime, 0, false},
+    FieldDef{"TS_Rate", Currency, 0, false},
+    FieldDef{"TS_Billable", Boolean, 0, false},
+    FieldDef{"TS_TotalAmount", Currency, 0, false},
+    FieldDef{"TS_Notes", Memo, 0, false},
+    FieldDef{"TS_CL", String, 40, false},
+    FieldDef{"TS_PR", String, 40, false},
     FieldDef{"TS_IN", String, 40, false},
 };
 
 constexpr std::array accountFields{
-    FieldDef{"GL_PK", String, 40, true},           FieldDef{"GL_Type", String, 10, false},
-    FieldDef{"GL_Category", String, 50, false},    FieldDef{"GL_Date", Date, 0, false},
-    FieldDef{"GL_Description", Memo, 0, false},    FieldDef{"GL_CreditAmount", Currency, 0, false},
-    FieldDef{"GL_DebitAmount", Currency, 0, false}, FieldDef{"GL_PaymentType", String, 20, false},
-    FieldDef{"GL_ReferenceNo", String, 20, false}, FieldDef{"GL_Notes", Memo, 0, false},
-    FieldDef{"GL_CL", String, 40, false},          FieldDef{"GL_PR", String, 40, false},
+    FieldDef{"GL_PK", String, 40, true},
+    FieldDef{"GL_Type", String, 10, false},
+    FieldDef{"GL_Category", String, 50, false},
+    FieldDef{"GL_Date", Date, 0, false},
+    FieldDef{"GL_Description", Memo, 0, false},
+    FieldDef{"GL_CreditAmount", Currency, 0, false},
+    FieldDef{"GL_DebitAmount", Currency, 0, false},
+    FieldDef{"GL_PaymentType", String, 20, false},
+    FieldDef{"GL_ReferenceNo", String, 20, false},
+    FieldDef{"GL_Notes", Memo, 0, false},
+    FieldDef{"GL_CL", String, 40, false},
+    FieldDef{"GL_PR", String, 40, false},
     FieldDef{"GL_TS", String, 40, false},
 };
 
 constexpr std::array vehicleFields{
-    FieldDef{"VE_PK", String, 40, true},              FieldDef{"VE_PlateNumber", String, 20, false},
-    FieldDef{"VE_StartDate", Date, 0, false},         FieldDef{"VE_EndDate", Date, 0, false},
-    FieldDef{"VE_OdometreStart", Integer, 0, false},  FieldDef{"VE_OdometreEnd", Integer, 0, false},
-    FieldDef{"VE_TripType", String, 20, false},       FieldDef{"VE_TripDescription", Memo, 0, false},
-    FieldDef{"VE_Notes", Memo, 0, false},             FieldDef{"VE_CL", String, 40, false},
+    FieldDef{"VE_PK", String, 40, true},
+    FieldDef{"VE_PlateNumber", String, 20, false},
+    FieldDef{"VE_StartDate", Date, 0, false},
+    FieldDef{"VE_EndDate", Date, 0, false},
+    FieldDef{"VE_OdometreStart", Integer, 0, false},
+    FieldDef{"VE_OdometreEnd", Integer, 0, false},
+    FieldDef{"VE_TripType", String, 20, false},
+    FieldDef{"VE_TripDescription", Memo, 0, false},
+    FieldDef{"VE_Notes", Memo, 0, false},
+    FieldDef{"VE_CL", String, 40, false},
     FieldDef{"VE_PR", String, 40, false},
 };
 
@@ -68,7 +93,8 @@ const std::array<TableDef, 5> allTables{
     TableDef{"timesheet.dat", "TIMESHEET", "timesheet", "TS_PK", "Timesheet", 0, 0, "1.1", timesheetFields},
     TableDef{"account.dat", "ACCOUNT", "account", "GL_PK", "Expense Account", kEnglishAustralia, 0, "1.0",
              accountFields},
-    TableDef{"vehicle.dat", "VEHICLE", "vehicle", "VE_PK", "Vehicle", kEnglishAustralia, 0, "1.0", vehicleFields},
+    TableDef{"vehicle.dat", "VEHICLE", "vehicle", "VE_PK", "Vehicle", kEnglishAustralia, 0, "1.0",
+             vehicleFields},
 };
 
 } // namespace
@@ -82,7 +108,9 @@ const FieldDef* TableDef::findField(const QString& name) const {
 
 namespace schema {
 
-std::span<const TableDef> tables() { return allTables; }
+std::span<const TableDef> tables() {
+    return allTables;
+}
 
 const TableDef* findTable(const QString& name) {
     for (const TableDef& table : allTables)
@@ -164,18 +192,24 @@ QString createTableSql(const TableDef& table, const QString& schemaName) {
         if (field.required)
             column += QStringLiteral(" NOT NULL");
         if (field.type == FieldType::String)
-            column += QStringLiteral(" CHECK (length(%1) <= %2)").arg(sql::quotedIdentifier(field.qname())).arg(field.size);
+            column += QStringLiteral(" CHECK (length(%1) <= %2)")
+                          .arg(sql::quotedIdentifier(field.qname()))
+                          .arg(field.size);
         columns << column;
     }
     return QStringLiteral("CREATE TABLE %1.%2 (\n  %3\n)")
         .arg(sql::quotedIdentifier(schemaName), table.qsqlName(), columns.join(QStringLiteral(",\n  ")));
 }
 
+QString parameterName(const FieldDef& field) {
+    return QLatin1Char(':') + field.qname();
+}
+
 QString insertSql(const TableDef& table) {
     QStringList names, placeholders;
     for (const FieldDef& field : table.fields) {
         names << sql::quotedIdentifier(field.qname());
-        placeholders << QStringLiteral("?");
+        placeholders << parameterName(field);
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
         .arg(table.qsqlName(), names.join(QStringLiteral(", ")), placeholders.join(QStringLiteral(", ")));
@@ -184,9 +218,10 @@ QString insertSql(const TableDef& table) {
 QString updateSql(const TableDef& table) {
     QStringList assignments;
     for (const FieldDef& field : table.fields)
-        assignments << sql::quotedIdentifier(field.qname()) + QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-        .arg(table.qsqlName(), assignments.join(QStringLiteral(", ")), sql::quotedIdentifier(table.qkeyField()));
+        assignments << sql::quotedIdentifier(field.qname()) + QStringLiteral(" = ") + parameterName(field);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = %4")
+        .arg(table.qsqlName(), assignments.join(QStringLiteral(", ")),
+             sql::quotedIdentifier(table.qkeyField()), QLatin1String(kOldKeyParameter));
 }
 
 } // namespace schema

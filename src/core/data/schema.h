@@ -58,10 +58,15 @@ FieldType typeFromDeclared(const QString& declared, bool* known = nullptr);
 // The CREATE TABLE statement of a table, its name qualified by the given schema.
 QString createTableSql(const TableDef& table, const QString& schemaName = QStringLiteral("main"));
 
-// "INSERT INTO <table> (<every field>) VALUES (?, ...)", the fields bound in table order.
+// The statement parameter that carries a field's value: ":" and the field's name, so that writers
+// bind each value to its column by name and never by position.
+QString parameterName(const FieldDef& field);
+// "INSERT INTO <table> (<every field>) VALUES (:<field>, ...)".
 QString insertSql(const TableDef& table);
-// "UPDATE <table> SET <every field> = ?, ... WHERE <key> = ?", the fields then the old key bound.
+// "UPDATE <table> SET <field> = :<field>, ... WHERE <key> = :OldKey": the row is found by the key
+// it had before the edit.
 QString updateSql(const TableDef& table);
+constexpr const char* kOldKeyParameter = ":OldKey";
 
 // Marks a file as ours (PRAGMA application_id).
 constexpr int kApplicationId = 0x48524C4E; // "HRLN"

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/data/dataaccess.h"
 #include "core/data/database.h"
 #include "core/data/fieldvalue.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <vector>
 
@@ -10,6 +12,8 @@
 // append, locate by key, edit, set fields by name, post and delete on that table. It holds one row
 // buffer and no open statement between operations.
 class TWorkTable : public DatasetHolder {
+    Q_DECLARE_TR_FUNCTIONS(TWorkTable)
+
 public:
     enum class State { Inactive, Browse, Insert, Edit };
 
@@ -45,6 +49,7 @@ private:
     void requireActive() const;
     int fieldIndex(const QString& name) const;
     void readRow(const QString& keyValue);
+    template <class Operation> void guarded(dataaccess::Access access, Operation&& operation) const;
 
     TDatabase& database_;
     const TableDef* table_ = nullptr;

@@ -1,7 +1,8 @@
 #include "globaloptions.h"
 
-#include "core/data/database.h"
 #include "core/settings/inifile.h"
+#include "core/types/logging.h"
+#include "core/types/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ const TDateTime kDefaultCutOff = 0.75; // 18:00
 namespace folders {
 
 QString resolveSubfolder(const QString& parent, const QString& name) {
-    const QString base = datafiles::withDelimiter(parent);
+    const QString base = paths::withDelimiter(parent);
     if (QFileInfo(base + name).isDir())
         return base + name + QLatin1Char('/');
     const QStringList entries = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -25,7 +26,9 @@ QString resolveSubfolder(const QString& parent, const QString& name) {
     return base + name + QLatin1Char('/');
 }
 
-bool folderExists(const QString& path) { return !resolveFolder(path).isEmpty(); }
+bool folderExists(const QString& path) {
+    return !resolveFolder(path).isEmpty();
+}
 
 QString resolveFolder(const QString& path) {
     if (path.isEmpty())
@@ -33,7 +36,7 @@ QString resolveFolder(const QString& path) {
     const QString clean = QDir::cleanPath(path);
     const QFileInfo info(clean);
     if (info.isDir())
-        return datafiles::withDelimiter(clean);
+        return paths::withDelimiter(clean);
     if (info.fileName().isEmpty())
         return {};
     // The parent may itself differ in case: resolve it first, up to the root.
@@ -46,8 +49,10 @@ QString resolveFolder(const QString& path) {
 
 } // namespace folders
 
-TGlobalOptions::TGlobalOptions(const QString& applicationFolder, const QString& iniFileName)
-    : programFolder_(datafiles::withDelimiter(applicationFolder)) {
+TGlobalOptions::TGlobalOptions(const QString& applicationFolder, const QString& iniFileName,
+                               const QString& installFolder)
+    : programFolder_(paths::withDelimiter(applicationFolder)),
+      installFolder_(installFolder.isEmpty() ? programFolder_ : paths::withDelimiter(installFolder)) {
     IniFileName = iniFileName;
     SetDefaults();
     ReadSettings();
@@ -67,11 +72,12 @@ void TGlobalOptions::SetDefaults() {
 
 void TGlobalOptions::ReadSettings() {
     ApplicationFolder = programFolder_;
-    ReportsFolder = ApplicationFolder + QStringLiteral("reports/");
+    ReportsFolder = installFolder_ + QStringLiteral("reports/");
+    HelpFolder = installFolder_ + QStringLiteral("help/");
     // A failure to create a default folder is not an error here: opening the data reports it.
     for (const QString& name : {QStringLiteral("Backup"), QStringLiteral("Data")})
-        if (!folders::folderExists(ApplicationFolder + name))
-            QDir().mkpath(ApplicationFolder + name);
+        if (!folders::folderExists(ApplicationFolder + name) && !QDir().mkpath(ApplicationFolder + name))
+            qCWarning(lcSettings) << "cannot create the default folder" << ApplicationFolder + name;
 
     const IniFile ini(IniFileName);
     // The default folders are the ones that exist, whatever the case of their names.
@@ -79,9 +85,9 @@ void TGlobalOptions::ReadSettings() {
     const QString defaultData = folders::resolveSubfolder(ApplicationFolder, QStringLiteral("Data"));
     // An empty folder name names no folder: it reads as the default.
     const QString backup = ini.readString(kData, QStringLiteral("Backup Location"), QString()).trimmed();
-    BackupLocation = datafiles::withDelimiter(backup.isEmpty() ? defaultBackup : backup);
+    BackupLocation = paths::withDelimiter(backup.isEmpty() ? defaultBackup : backup);
     DataLocation = ini.readString(kData, QStringLiteral("Data Location"), defaultData.chopped(1));
-    DataLocation = datafiles::withDelimiter(DataFolder());
+    DataLocation = paths::withDelimiter(DataFolder());
 
     RefreshRate = ini.readInteger(kTimer, QStringLiteral("Refresh Rate"), RefreshRate);
     CutOffTime = ini.readDateTime(kTimer, QStringLiteral("Cutoff Time"), CutOffTime);

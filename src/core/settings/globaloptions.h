@@ -17,14 +17,19 @@ struct FormBounds {
 class TGlobalOptions {
 public:
     // The program folder holds the ini file ("horalyn.ini" unless named), the default Data and
-    // Backup folders, the lookup lists and the reports folder. Runs SetDefaults and ReadSettings.
-    explicit TGlobalOptions(const QString& applicationFolder, const QString& iniFileName = QString());
+    // Backup folders and the lookup lists. The report templates and help pages are installed with
+    // the executable and stay there when the program folder moves to the user's data folder
+    // because the executable's folder cannot be written: installFolder is where they are (the
+    // program folder when empty). Runs SetDefaults and ReadSettings.
+    explicit TGlobalOptions(const QString& applicationFolder, const QString& iniFileName = QString(),
+                            const QString& installFolder = QString());
 
     QString IniFileName;
     QString BackupLocation;
     QString DataLocation;
     QString ApplicationFolder;
     QString ReportsFolder;
+    QString HelpFolder;
     int RefreshRate = 5;
     bool ConfirmExit = false;
     int Rounding = 0;
@@ -50,6 +55,7 @@ public:
 
 private:
     QString programFolder_;
+    QString installFolder_;
 };
 
 namespace folders {

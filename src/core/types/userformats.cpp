@@ -44,15 +44,64 @@ QString centsDigits(const QLocale& locale, quint64 cents) {
     return digits;
 }
 
+// A format that also reads single digits where the user's format writes two: "d/M/yyyy" reads
+// "1/1/2000" as well as "01/01/2000", which people type by hand.
+QString withSingleDigits(QString format) {
+    for (const char letter : {'d', 'M', 'H', 'h'}) {
+        // Exactly two of the letter: "ddd" and "MMM" are names, not numbers.
+        const QRegularExpression pair(QStringLiteral("(?<!%1)%1%1(?!%1)").arg(QLatin1Char(letter)));
+        format.replace(pair, QString(QLatin1Char(letter)));
+    }
+    return format;
+}
+
+QString withoutSeconds(QString format) {
+    static const QRegularExpression seconds(QStringLiteral("[:.]?ss?(\\.z+)?"));
+    return format.remove(seconds);
+}
+
+// The forms, most exact first, in which a date or a time in these formats may have been written.
+QStringList forms(std::initializer_list<QString> candidates) {
+    QStringList unique;
+    for (const QString& candidate : candidates)
+        if (!candidate.isEmpty() && !unique.contains(candidate))
+            unique << candidate;
+    return unique;
+}
+
+QStringList dateForms(const QString& shortDate) {
+    return forms({shortDate, withSingleDigits(shortDate)});
+}
+
+QStringList timeForms(const QString& longTime) {
+    return forms({longTime, withSingleDigits(longTime), withoutSeconds(longTime),
+                  withoutSeconds(withSingleDigits(longTime))});
+}
+
+QDate readDate(const QLocale& locale, const QString& text, const QStringList& formats) {
+    for (const QString& format : formats)
+        if (const QDate date = locale.toDate(text, format); date.isValid())
+            return date;
+    return {};
+}
+
 // A time of day read on its own, so that the local time zone (a daylight-saving gap) plays no part.
-std::optional<TDateTime> parseDateAndTime(const QLocale& locale, const QString& text, const QString& dateFormat,
-                                          const QString& timeFormat) {
+QTime readTime(const QLocale& locale, const QString& text, const QStringList& formats) {
+    for (const QString& format : formats)
+        if (const QTime time = locale.toTime(text, format); time.isValid())
+            return time;
+    return {};
+}
+
+std::optional<TDateTime> parseDateAndTime(const QLocale& locale, const QString& text,
+                                          const QStringList& dates, const QStringList& times) {
     // The date format may itself hold blanks: try every blank as the separator.
-    for (qsizetype blank = text.indexOf(QLatin1Char(' ')); blank >= 0; blank = text.indexOf(QLatin1Char(' '), blank + 1)) {
-        const QDate date = locale.toDate(text.left(blank).trimmed(), dateFormat);
+    for (qsizetype blank = text.indexOf(QLatin1Char(' ')); blank >= 0;
+         blank = text.indexOf(QLatin1Char(' '), blank + 1)) {
+        const QDate date = readDate(locale, text.left(blank).trimmed(), dates);
         if (!date.isValid())
             continue;
-        const QTime time = locale.toTime(text.mid(blank + 1).trimmed(), timeFormat);
+        const QTime time = readTime(locale, text.mid(blank + 1).trimmed(), times);
         if (time.isValid())
             return datetime::fromDateTime(date, time);
     }
@@ -62,8 +111,11 @@ std::optional<TDateTime> parseDateAndTime(const QLocale& locale, const QString& 
 } // namespace
 
 UserFormats UserFormats::fromSystemLocale() {
+    return fromLocale(QLocale::system());
+}
+
+UserFormats UserFormats::fromLocale(const QLocale& system) {
     UserFormats formats;
-    const QLocale system = QLocale::system();
     formats.locale = system;
     formats.shortDate = withFourDigitYear(system.dateFormat(QLocale::ShortFormat));
     formats.longTime = withoutZone(system.timeFormat(QLocale::LongFormat));
@@ -73,11 +125,17 @@ UserFormats UserFormats::fromSystemLocale() {
     return formats;
 }
 
-UserFormats UserFormats::fixed() { return UserFormats{}; }
+UserFormats UserFormats::fixed() {
+    return UserFormats{};
+}
 
-const UserFormats& UserFormats::current() { return installed(); }
+const UserFormats& UserFormats::current() {
+    return installed();
+}
 
-void UserFormats::install(const UserFormats& formats) { installed() = formats; }
+void UserFormats::install(const UserFormats& formats) {
+    installed() = formats;
+}
 
 QString UserFormats::formatDate(TDateTime value) const {
     return locale.toString(datetime::toDate(value), shortDate);
@@ -100,11 +158,11 @@ QString UserFormats::formatCurrency(Currency value) const {
     const QString one = locale.toString(1);
     QString pattern = locale.toCurrencyString(cents.negative ? -1.0 : 1.0, currencySymbol, 0);
     const qsizetype at = pattern.lastIndexOf(one);
-    const QString number = locale.toString(static_cast<qulonglong>(cents.magnitude / 100)) + locale.decimalPoint() +
-                           centsDigits(locale, cents.magnitude);
+    const QString number = locale.toString(static_cast<qulonglong>(cents.magnitude / 100)) +
+                           locale.decimalPoint() + centsDigits(locale, cents.magnitude);
     if (at < 0) // not expected; fall back to the locale's own rendering
-        return locale.toCurrencyString(static_cast<double>(cents.magnitude) / (cents.negative ? -100.0 : 100.0),
-                                       currencySymbol, 2);
+        return locale.toCurrencyString(
+            static_cast<double>(cents.magnitude) / (cents.negative ? -100.0 : 100.0), currencySymbol, 2);
     return pattern.replace(at, one.size(), number);
 }
 
@@ -121,10 +179,14 @@ std::optional<TDateTime> UserFormats::parseDateTime(const QString& raw) const {
     const QString text = raw.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    if (const auto both = parseDateAndTime(locale, text, shortDate, longTime))
+    const QStringList dates = dateForms(shortDate);
+    const QStringList times = timeForms(longTime);
+    if (const auto both = parseDateAndTime(locale, text, dates, times))
         return both;
-    const QDate date = locale.toDate(text, shortDate);
-    if (date.isValid())
+    if (const QDate date = readDate(locale, text, dates); date.isValid())
         return datetime::fromDate(date);
+    // A time of day alone, as a time-of-day setting is naturally written: day zero.
+    if (const QTime time = readTime(locale, text, times); time.isValid())
+        return datetime::fromTime(time);
     return std::nullopt;
 }

@@ -16,6 +16,8 @@ struct UserFormats {
     QString currencySymbol = QStringLiteral("$");
 
     static UserFormats fromSystemLocale();
+    // The formats of that locale, with the adjustments above.
+    static UserFormats fromLocale(const QLocale& locale);
     // The formats the tests expect: Australian English, dd/MM/yyyy and HH:mm:ss, "$".
     static UserFormats fixed();
 
@@ -32,7 +34,9 @@ struct UserFormats {
     // Two decimals without a symbol or grouping, as typed into an amount box.
     QString formatAmount(Currency value) const;
 
-    // Reads what formatDateTime writes (a date alone, or a date and a time); nothing when unreadable.
+    // Reads what formatDateTime writes (a date alone, or a date and a time), and what people write
+    // by hand in the same formats: a time alone (day zero), a time without seconds, a single-digit
+    // day, month or hour. Nothing when unreadable.
     std::optional<TDateTime> parseDateTime(const QString& text) const;
 };
 

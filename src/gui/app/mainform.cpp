@@ -1,20 +1,23 @@
 #include "mainform.h"
 
 #include "core/data/datamodule.h"
+#include "core/settings/globaloptions.h"
 #include "gui/app/maintenancecommands.h"
 #include "gui/app/reportsmenu.h"
 #include "gui/common/actions.h"
+#include "gui/common/appinfo.h"
 #include "gui/common/captionpanel.h"
 #include "gui/common/formposition.h"
+#include "gui/common/helptopics.h"
 #include "gui/common/prompter.h"
-#include "gui/tree/projecttreeview.h"
 #include "gui/timer/timercontrol.h"
 #include "gui/timer/timerrecoveryprompt.h"
+#include "gui/tree/projecttreeview.h"
 #include "gui/tree/sidepanel.h"
-#include "core/settings/globaloptions.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -24,10 +27,10 @@ namespace {
 const QString kFormName = QStringLiteral("MainForm");
 }
 
-TMainForm::TMainForm(const QString& programFolder, TdmData& data, QWidget* parent)
-    : QMainWindow(parent), data_(data) {
+TMainForm::TMainForm(const QString& programFolder, TdmData& dataModule, QWidget* parent)
+    : QMainWindow(parent), data_(dataModule) {
     setObjectName(kFormName);
-    setProperty("helpContext", kHelpContext);
+    setProperty("helpContext", helptopic::kMainWindow);
     resize(800, 600);
     FormCreate(programFolder);
 }
@@ -37,7 +40,10 @@ TMainForm::~TMainForm() = default;
 void TMainForm::FormCreate(const QString& programFolder) {
     // Each step reports its own failure and start-up goes on, so the window always opens.
     try {
-        options_ = std::make_unique<TGlobalOptions>(programFolder);
+        // Report templates and help pages are installed beside the executable, wherever the
+        // program folder is.
+        options_ = std::make_unique<TGlobalOptions>(programFolder, QString(),
+                                                    QCoreApplication::applicationDirPath());
         RestoreFormPosition(*options_, *this, kFormName);
     } catch (const std::exception& error) {
         ReportException(error);
@@ -52,12 +58,12 @@ void TMainForm::FormCreate(const QString& programFolder) {
         }
     }
     setUpWindow();
-    OpenPage(QStringLiteral("Timer"));
+    OpenPage(tr("Timer"));
     RefreshTreeActionExecute();
 }
 
 void TMainForm::setUpWindow() {
-    setWindowTitle(QStringLiteral("Horalyn 4.3"));
+    setWindowTitle(appinfo::mainWindowCaption());
     setMinimumSize(640, 480);
 
     setUpMenus();
@@ -86,33 +92,34 @@ void TMainForm::setUpWindow() {
 }
 
 void TMainForm::setUpMenus() {
-    CloseExit = MakeAction(this, "CloseExit", QStringLiteral("E&xit"), QStringLiteral("Exit Horalyn."));
-    CloseExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    CloseExit = MakeAction(this, "CloseExit", tr("E&xit"), tr("Exit Horalyn."));
+    // Ctrl+X as always, and the desktop's usual Quit key as well.
+    CloseExit->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_Q)});
     connect(CloseExit, &QAction::triggered, this, &QWidget::close);
 
     const auto status = [this](const QString& text) { ShowMaintenanceStatus(text); };
-    BackupAction = MakeAction(this, "BackupAction", QStringLiteral("Backup"), QStringLiteral("Backup the data files."));
+    BackupAction = MakeAction(this, "BackupAction", tr("Backup"), tr("Backup the data files."));
     connect(BackupAction, &QAction::triggered, this, [this, status] {
         if (options_)
             BackupOrRestore(data_, *options_, status, false);
     });
-    RestoreAction = MakeAction(this, "RestoreAction", QStringLiteral("Restore"), QStringLiteral("Restore the data files."));
+    RestoreAction = MakeAction(this, "RestoreAction", tr("Restore"), tr("Restore the data files."));
     connect(RestoreAction, &QAction::triggered, this, [this, status] {
         if (options_)
             BackupOrRestore(data_, *options_, status, true);
     });
-    OptimizeAction = MakeAction(this, "OptimizeAction", QStringLiteral("Optimize"), QStringLiteral("Optimize the data files."));
+    OptimizeAction = MakeAction(this, "OptimizeAction", tr("Optimize"), tr("Optimize the data files."));
     connect(OptimizeAction, &QAction::triggered, this, [this, status] {
         if (options_)
             OptimizeActionExecute(data_, *options_, status);
     });
-    RepairAction = MakeAction(this, "RepairAction", QStringLiteral("Repair"), QStringLiteral("Repair damaged data files."));
+    RepairAction = MakeAction(this, "RepairAction", tr("Repair"), tr("Repair damaged data files."));
     connect(RepairAction, &QAction::triggered, this, [this, status] {
         if (options_)
             RepairActionExecute(data_, *options_, status);
     });
 
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("FileMenu"));
     file->addActions({BackupAction, RestoreAction, OptimizeAction, RepairAction});
     file->addSeparator();
@@ -124,51 +131,47 @@ void TMainForm::setUpMenus() {
 void TMainForm::setUpProjectTree() {
     ProjectTree = new TProjectTreeView(this);
     ProjectTree->setStyleSheet(QStringLiteral("QTreeView { background: palette(tooltip-base); }"));
-    ProjectTree->setPopupActions({ProjectTree->SelectAction, nullptr, ProjectTree->ExpandSelection, ProjectTree->ExpandAll,
-                                  nullptr, ProjectTree->CollapseSelection, ProjectTree->CollapseAll, nullptr,
-                                  ProjectTree->RefreshTreeAction});
+    ProjectTree->setPopupActions({ProjectTree->SelectAction, nullptr, ProjectTree->ExpandSelection,
+                                  ProjectTree->ExpandAll, nullptr, ProjectTree->CollapseSelection,
+                                  ProjectTree->CollapseAll, nullptr, ProjectTree->RefreshTreeAction});
     connect(ProjectTree->RefreshTreeAction, &QAction::triggered, this, &TMainForm::RefreshTreeActionExecute);
     connect(ProjectTree->SelectAction, &QAction::triggered, this, &TMainForm::SelectActionExecute);
-    SidePanel = new TSidePanel(QStringLiteral("Project Tree"), ProjectTree, this);
+    // Enter and a double click on a node (the view's activation) do what Select does.
+    connect(ProjectTree, &QAbstractItemView::activated, this, &TMainForm::SelectActionExecute);
+    SidePanel = new TSidePanel(tr("Project Tree"), ProjectTree, this);
     addDockWidget(Qt::LeftDockWidgetArea, SidePanel);
 }
 
 void TMainForm::SelectActionExecute() {
     if (!timerPage_)
         return;
-    if (timerPage_->isRunning()) {
-        Prompter::current().warn(QStringLiteral("Project Timer currently active, cannot select."));
-        return;
-    }
-    const ProjectTreeNode* node = ProjectTree->selectedNode();
-    if (!node || node->isClient())
-        return;
-    timerPage_->SetProject(node->project());
+    if (const TProjectPtr project = ProjectToSelect(*ProjectTree, timerPage_->isRunning()))
+        timerPage_->SetProject(project);
 }
 
 void TMainForm::RefreshTreeActionExecute() {
-    try {
-        BuildProjectTree(data_, *ProjectTree);
-    } catch (const std::exception& error) {
-        ReportException(error);
-    }
+    RefreshProjectTree(data_, *ProjectTree);
 }
 
-void TMainForm::ShowMaintenanceStatus(const QString& text) { statusPanel1_->setText(text); }
+void TMainForm::ShowMaintenanceStatus(const QString& text) {
+    statusPanel1_->setText(text);
+}
 
-QString TMainForm::maintenanceStatus() const { return statusPanel1_->text(); }
+QString TMainForm::maintenanceStatus() const {
+    return statusPanel1_->text();
+}
 
 bool TMainForm::FormCloseQuery() {
     bool canClose = true;
     if (timerPage_ && timerPage_->isRunning()) {
         if (!options_ || !options_->AutoStopOnExit) {
-            Prompter::current().warn(QStringLiteral("The project timer is still active, cannot quit."));
+            Prompter::current().warn(tr("The project timer is still active, cannot quit."));
             return false;
         }
         timerPage_->HandleAction(timerPage_->StopAction);
     }
     if (options_ && options_->ConfirmExit)
-        canClose = Prompter::current().ask(QStringLiteral("Do you wish to quit the program?")) == Prompter::Answer::Yes;
+        canClose = Prompter::current().ask(tr("Do you wish to quit the program?")) == Prompter::Answer::Yes;
     if (canClose && options_ && options_->AutoBackup)
         BackupAction->trigger();
     return canClose;

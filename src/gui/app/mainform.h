@@ -19,9 +19,7 @@ class TGlobalOptions;
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int kHelpContext = 5;
-
-    TMainForm(const QString& programFolder, TdmData& data, QWidget* parent = nullptr);
+    TMainForm(const QString& programFolder, TdmData& dataModule, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     TGlobalOptions* GlobalOptions() const { return options_.get(); }

@@ -1,5 +1,7 @@
 #include "prompter.h"
 
+#include "gui/common/appinfo.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <exception>
@@ -7,8 +9,14 @@
 namespace {
 Prompter* installedPrompter = nullptr;
 
-QString title() { return QApplication::applicationDisplayName(); }
-QWidget* parentWindow() { return QApplication::activeWindow(); }
+// The program's own title, not the application's display name: a display name would also be
+// appended by the window system to the caption of every window.
+QString title() {
+    return appinfo::applicationTitle();
+}
+QWidget* parentWindow() {
+    return QApplication::activeWindow();
+}
 } // namespace
 
 Prompter& Prompter::current() {
@@ -16,7 +24,9 @@ Prompter& Prompter::current() {
     return installedPrompter ? *installedPrompter : messageBoxes;
 }
 
-Prompter* Prompter::install(Prompter* prompter) { return std::exchange(installedPrompter, prompter); }
+Prompter* Prompter::install(Prompter* prompter) {
+    return std::exchange(installedPrompter, prompter);
+}
 
 Prompter::Answer MessageBoxPrompter::ask(const QString& text) {
     QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::Yes | QMessageBox::No, parentWindow());
@@ -31,12 +41,22 @@ Prompter::Answer MessageBoxPrompter::ask(const QString& text) {
     }
 }
 
-void MessageBoxPrompter::warn(const QString& text) { QMessageBox::warning(parentWindow(), title(), text); }
+void MessageBoxPrompter::warn(const QString& text) {
+    QMessageBox::warning(parentWindow(), title(), text);
+}
 
-void MessageBoxPrompter::inform(const QString& text) { QMessageBox::information(parentWindow(), title(), text); }
+void MessageBoxPrompter::inform(const QString& text) {
+    QMessageBox::information(parentWindow(), title(), text);
+}
 
-void MessageBoxPrompter::error(const QString& text) { QMessageBox::critical(parentWindow(), title(), text); }
+void MessageBoxPrompter::error(const QString& text) {
+    QMessageBox::critical(parentWindow(), title(), text);
+}
 
-void ReportError(const QString& text) { Prompter::current().error(text); }
+void ReportError(const QString& text) {
+    Prompter::current().error(text);
+}
 
-void ReportException(const std::exception& error) { ReportError(QString::fromUtf8(error.what())); }
+void ReportException(const std::exception& error) {
+    ReportError(QString::fromUtf8(error.what()));
+}

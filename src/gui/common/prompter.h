@@ -37,7 +37,7 @@ private:
     Prompter* previous_;
 };
 
-// Shows real message boxes over the active window, titled with the application's name.
+// Shows real message boxes over the active window, titled with the program's title.
 class MessageBoxPrompter final : public Prompter {
 public:
     Answer ask(const QString& text) override;

@@ -1,11 +1,13 @@
 #include "usercontrol.h"
 
 #include "core/types/clock.h"
+#include "gui/common/statustips.h"
 
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TUserControl::TUserControl(const QString& tableName, QWidget* parent) : QWidget(parent), TableName(tableName) {
+TUserControl::TUserControl(const QString& tableName, QWidget* parent)
+    : QWidget(parent), TableName(tableName) {
     setObjectName(QStringLiteral("HoralynUserControl") +
                   datetime::toQDateTime(Now()).toString(QStringLiteral("yyyyMMddhhmmss")));
     auto* outer = new QVBoxLayout(this);
@@ -17,6 +19,10 @@ TUserControl::TUserControl(const QString& tableName, QWidget* parent) : QWidget(
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     outer->addWidget(StatusBar1);
+    // The hints of a page's commands show in the page's own status line.
+    ShowStatusTipsIn(*this, *StatusBar1);
 }
 
-void TUserControl::ShowStatus(const QString& text) { StatusBar1->showMessage(text); }
+void TUserControl::ShowStatus(const QString& text) {
+    StatusBar1->showMessage(text);
+}

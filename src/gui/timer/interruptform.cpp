@@ -1,29 +1,30 @@
 #include "interruptform.h"
 
-#include "gui/common/prompter.h"
-#include "gui/tree/projecttreeview.h"
-#include "gui/timer/timercontrol.h"
 #include "core/types/clock.h"
 #include "core/types/timehelpers.h"
+#include "gui/common/helptopics.h"
+#include "gui/common/statustips.h"
+#include "gui/timer/timercontrol.h"
+#include "gui/tree/projecttreeview.h"
 
 #include <QAction>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QVBoxLayout>
 
-TInterruptProjectForm::TInterruptProjectForm(TdmData& data, TGlobalOptions& options, int recoverySlot,
+TInterruptProjectForm::TInterruptProjectForm(TdmData& dataModule, TGlobalOptions& options, int recoverySlot,
                                              QWidget* parent)
-    : QDialog(parent), data_(data) {
+    : QDialog(parent), data_(dataModule) {
     setObjectName(QStringLiteral("InterruptProjectForm"));
     setSizeGripEnabled(true);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     AdvToolPanel1 = new QFrame(splitter);
     AdvToolPanel1->setObjectName(QStringLiteral("AdvToolPanel1"));
-    auto* panelTitle = new QLabel(QStringLiteral("Projects"), AdvToolPanel1);
+    auto* panelTitle = new QLabel(tr("Projects"), AdvToolPanel1);
     panelTitle->setObjectName(QStringLiteral("AdvToolPanelTab1"));
     panelTitle->setStyleSheet(QStringLiteral("font-weight: bold; padding: 3px;"));
     ProjectTree = new TProjectTreeView(AdvToolPanel1);
@@ -39,7 +40,7 @@ TInterruptProjectForm::TInterruptProjectForm(TdmData& data, TGlobalOptions& opti
     timerLayout->setContentsMargins(0, 0, 0, 0);
 
     // 1. The nested page times the interrupting project; its recovery file sits one level deeper.
-    NestedTimer = CreatePage<TTimerControl>(QStringLiteral("Timesheet"), TimerPanel, data, options);
+    NestedTimer = CreatePage<TTimerControl>(QStringLiteral("Timesheet"), TimerPanel, dataModule, options);
     NestedTimer->setRecoverySlot(recoverySlot);
     timerLayout->addWidget(NestedTimer);
     splitter->addWidget(AdvToolPanel1);
@@ -55,12 +56,13 @@ TInterruptProjectForm::TInterruptProjectForm(TdmData& data, TGlobalOptions& opti
     layout->setSpacing(0);
     layout->addWidget(splitter, 1);
     layout->addWidget(StatusBar1);
+    ShowStatusTipsIn(*this, *StatusBar1);
     resize(800, 480);
 
     // 2. The interrupt runs from now.
     InterruptStart = TruncToMinute(Now());
     // 3.
-    setWindowTitle(QStringLiteral("Project Timer Interrupt"));
+    setWindowTitle(tr("Project Timer Interrupt"));
 
     // 4. The tree view carries the expand and collapse commands; this dialog adds Select and Refresh.
     SelectAction = ProjectTree->SelectAction;
@@ -73,28 +75,28 @@ TInterruptProjectForm::TInterruptProjectForm(TdmData& data, TGlobalOptions& opti
     // 5.
     RefreshTreeActionExecute();
     // 6.
-    setProperty("helpContext", 15);
+    setProperty("helpContext", helptopic::kInterruptDialog);
 }
 
 TInterruptProjectForm::~TInterruptProjectForm() = default;
 
 void TInterruptProjectForm::RefreshTreeActionExecute() {
-    try {
-        BuildProjectTree(data_, *ProjectTree);
-    } catch (const std::exception& error) {
-        ReportException(error);
-    }
+    RefreshProjectTree(data_, *ProjectTree);
 }
 
 void TInterruptProjectForm::SelectActionExecute() {
-    if (NestedTimer->isRunning()) {
-        Prompter::current().warn(QStringLiteral("Project Timer currently active, cannot select."));
+    if (const TProjectPtr project = ProjectToSelect(*ProjectTree, NestedTimer->isRunning()))
+        NestedTimer->SetProject(project);
+}
+
+void TInterruptProjectForm::keyPressEvent(QKeyEvent* event) {
+    // The interrupt ends only through the close box: Escape, typed while writing the notes of the
+    // interrupting work, would otherwise end it and write its row.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
         return;
     }
-    const ProjectTreeNode* node = ProjectTree->selectedNode();
-    if (!node || node->level() == 0)
-        return;
-    NestedTimer->SetProject(node->project());
+    QDialog::keyPressEvent(event);
 }
 
 void TInterruptProjectForm::done(int result) {
@@ -111,12 +113,4 @@ void TInterruptProjectForm::FormClose() {
     if (NestedTimer->isRunning())
         NestedTimer->HandleAction(NestedTimer->StopAction);
     InterruptElapsed = TruncToMinute(Now()) - InterruptStart;
-}
-
-bool TInterruptProjectForm::event(QEvent* event) {
-    if (event->type() == QEvent::StatusTip) {
-        StatusBar1->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QAction;
+class QKeyEvent;
 class QSplitter;
 class QStatusBar;
 class QWidget;
@@ -20,7 +21,7 @@ class TInterruptProjectForm : public QDialog {
     Q_OBJECT
 public:
     // recoverySlot: the recovery file of the nested page (one deeper than the interrupted page's).
-    TInterruptProjectForm(TdmData& data, TGlobalOptions& options, int recoverySlot,
+    TInterruptProjectForm(TdmData& dataModule, TGlobalOptions& options, int recoverySlot,
                           QWidget* parent = nullptr);
     ~TInterruptProjectForm() override;
 
@@ -44,7 +45,7 @@ public:
     void done(int result) override;
 
 protected:
-    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormClose();

@@ -1,9 +1,10 @@
 #include "pauseform.h"
 
-#include "gui/common/zullabel.h"
 #include "core/types/clock.h"
 #include "core/types/timehelpers.h"
 #include "core/types/userformats.h"
+#include "gui/common/helptopics.h"
+#include "gui/common/zullabel.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -29,10 +30,10 @@ template <class Label> Label* boldLabel(QWidget* parent, const QString& name) {
 
 TPauseTimer::TPauseTimer(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("PauseTimer"));
-    setWindowTitle(QStringLiteral("PauseTimer"));
+    setWindowTitle(tr("PauseTimer"));
     // Minimise and maximise only: no close box, so the pause ends through one of the two buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-    setProperty("helpContext", 14);
+    setProperty("helpContext", helptopic::kPauseDialog);
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -41,14 +42,14 @@ TPauseTimer::TPauseTimer(QWidget* parent) : QDialog(parent) {
     PauseDateLabel->DisplayType = TZulLabelDisplayType::dtDateTime;
     TotalPauseLabel = boldLabel<TZulDateTimeLabel>(GroupBox1, QStringLiteral("TotalPauseLabel"));
     auto* form = new QFormLayout(GroupBox1);
-    form->addRow(QStringLiteral("Project:"), ProjectNameLabel);
-    form->addRow(QStringLiteral("Pause Date:"), PauseDateLabel);
-    form->addRow(QStringLiteral("Total Pause:"), TotalPauseLabel);
+    form->addRow(tr("Project:"), ProjectNameLabel);
+    form->addRow(tr("Pause Date:"), PauseDateLabel);
+    form->addRow(tr("Total Pause:"), TotalPauseLabel);
 
-    ButtonStop = new QPushButton(QStringLiteral("&Stop"), this);
+    ButtonStop = new QPushButton(tr("&Stop"), this);
     ButtonStop->setObjectName(QStringLiteral("ButtonStop"));
     ButtonStop->setAutoDefault(false);
-    ButtonCancel = new QPushButton(QStringLiteral("&Resume"), this);
+    ButtonCancel = new QPushButton(tr("&Resume"), this);
     ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     ButtonCancel->setDefault(true);
     connect(ButtonStop, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,18 +1,19 @@
 #include "projecttreeform.h"
 
+#include "gui/common/helptopics.h"
 #include "gui/common/prompter.h"
+#include "gui/common/statustips.h"
 #include "gui/tree/projecttreeview.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QStatusTipEvent>
 #include <QVBoxLayout>
 
-TProjectTree::TProjectTree(TdmData& data, QWidget* parent) : QDialog(parent), data_(data) {
+TProjectTree::TProjectTree(TdmData& dataModule, QWidget* parent) : QDialog(parent), data_(dataModule) {
     setObjectName(QStringLiteral("ProjectTreeForm"));
-    setWindowTitle(QStringLiteral("Select Project"));
+    setWindowTitle(tr("Select Project"));
 
     ProjectTree = new TProjectTreeView(this);
     SelectAction = ProjectTree->SelectAction;
@@ -27,7 +28,7 @@ TProjectTree::TProjectTree(TdmData& data, QWidget* parent) : QDialog(parent), da
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, SelectAction, &QAction::trigger);
-    Button4 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Button4 = new QPushButton(tr("&Cancel"), this);
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setAutoDefault(false);
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
@@ -44,30 +45,27 @@ TProjectTree::TProjectTree(TdmData& data, QWidget* parent) : QDialog(parent), da
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addWidget(StatusBar1);
+    ShowStatusTipsIn(*this, *StatusBar1);
     resize(420, 460);
 
     RefreshTreeActionExecute();
-    setProperty("helpContext", 23);
+    setProperty("helpContext", helptopic::kProjectSelection);
 }
 
 void TProjectTree::RefreshTreeActionExecute() {
-    try {
-        BuildProjectTree(data_, *ProjectTree);
-    } catch (const std::exception& error) {
-        ReportException(error);
-    }
+    RefreshProjectTree(data_, *ProjectTree);
 }
 
 void TProjectTree::SelectActionExecute() {
-    const ProjectTreeNode* node = ProjectTree->selectedNode();
+    const HierarchyNode* node = ProjectTree->selectedNode();
     if (!node || !node->object)
         return;
     ClientKey.clear();
     ProjectKey.clear();
     SelectedObject = node->object;
-    if (node->level() == 0) {
+    if (node->isClient()) {
         if (Context == QLatin1String("Timesheet")) {
-            Prompter::current().warn(QStringLiteral("Please select a project."));
+            Prompter::current().warn(tr("Please select a project."));
             return;
         }
         ClientKey = node->object->KeyValue;
@@ -75,12 +73,4 @@ void TProjectTree::SelectActionExecute() {
         ProjectKey = node->object->KeyValue;
     }
     accept();
-}
-
-bool TProjectTree::event(QEvent* event) {
-    if (event->type() == QEvent::StatusTip) {
-        StatusBar1->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return QDialog::event(event);
 }

@@ -15,7 +15,7 @@ class TProjectTreeView;
 class TProjectTree : public QDialog {
     Q_OBJECT
 public:
-    explicit TProjectTree(TdmData& data, QWidget* parent = nullptr);
+    explicit TProjectTree(TdmData& dataModule, QWidget* parent = nullptr);
 
     // The caller's record-kind word; "Timesheet" accepts projects only.
     QString Context;
@@ -32,9 +32,6 @@ public:
 
     void SelectActionExecute();
     void RefreshTreeActionExecute();
-
-protected:
-    bool event(QEvent* event) override;
 
 private:
     TdmData& data_;

@@ -2,26 +2,28 @@
 
 #include "core/data/datamodule.h"
 #include "gui/common/actions.h"
+#include "gui/common/prompter.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 
-void ProjectTreeModel::setTree(std::unique_ptr<ProjectTree> tree) {
+void ProjectHierarchyModel::setTree(std::unique_ptr<ProjectHierarchy> tree) {
     beginResetModel();
     tree_ = std::move(tree);
     endResetModel();
 }
 
-ProjectTreeNode* ProjectTreeModel::nodeAt(const QModelIndex& index) const {
-    return index.isValid() ? static_cast<ProjectTreeNode*>(index.internalPointer()) : nullptr;
+HierarchyNode* ProjectHierarchyModel::nodeAt(const QModelIndex& index) const {
+    return index.isValid() ? static_cast<HierarchyNode*>(index.internalPointer()) : nullptr;
 }
 
-QModelIndex ProjectTreeModel::indexOf(const ProjectTreeNode* node) const {
-    return node ? createIndex(node->row, 0, const_cast<ProjectTreeNode*>(node)) : QModelIndex();
+QModelIndex ProjectHierarchyModel::indexOf(const HierarchyNode* node) const {
+    return node ? createIndex(node->row, 0, const_cast<HierarchyNode*>(node)) : QModelIndex();
 }
 
-QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex& parent) const {
+QModelIndex ProjectHierarchyModel::index(int row, int column, const QModelIndex& parent) const {
     if (!tree_ || column != 0 || row < 0)
         return {};
     const auto& siblings = parent.isValid() ? nodeAt(parent)->children : tree_->roots;
@@ -30,21 +32,23 @@ QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex& pare
     return createIndex(row, 0, siblings[static_cast<size_t>(row)].get());
 }
 
-QModelIndex ProjectTreeModel::parent(const QModelIndex& child) const {
-    const ProjectTreeNode* node = nodeAt(child);
+QModelIndex ProjectHierarchyModel::parent(const QModelIndex& child) const {
+    const HierarchyNode* node = nodeAt(child);
     return node ? indexOf(node->parent) : QModelIndex();
 }
 
-int ProjectTreeModel::rowCount(const QModelIndex& parent) const {
+int ProjectHierarchyModel::rowCount(const QModelIndex& parent) const {
     if (!tree_ || parent.column() > 0)
         return 0;
     return static_cast<int>(parent.isValid() ? nodeAt(parent)->children.size() : tree_->roots.size());
 }
 
-int ProjectTreeModel::columnCount(const QModelIndex&) const { return 1; }
+int ProjectHierarchyModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
 
-QVariant ProjectTreeModel::data(const QModelIndex& index, int role) const {
-    const ProjectTreeNode* node = nodeAt(index);
+QVariant ProjectHierarchyModel::data(const QModelIndex& index, int role) const {
+    const HierarchyNode* node = nodeAt(index);
     if (!node)
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
@@ -52,7 +56,8 @@ QVariant ProjectTreeModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-TProjectTreeView::TProjectTreeView(QWidget* parent) : QTreeView(parent), model_(new ProjectTreeModel(this)) {
+TProjectTreeView::TProjectTreeView(QWidget* parent)
+    : QTreeView(parent), model_(new ProjectHierarchyModel(this)) {
     setObjectName(QStringLiteral("ProjectTree"));
     setModel(model_);
     setHeaderHidden(true);
@@ -62,12 +67,12 @@ TProjectTreeView::TProjectTreeView(QWidget* parent) : QTreeView(parent), model_(
     setSelectionMode(QAbstractItemView::SingleSelection);
     setMouseTracking(true); // hot tracking
 
-    SelectAction = MakeAction(this, "SelectAction", QStringLiteral("&Select"));
-    ExpandSelection = MakeAction(this, "ExpandSelection", QStringLiteral("Expand Selection"));
-    ExpandAll = MakeAction(this, "ExpandAll", QStringLiteral("Expand All"));
-    CollapseSelection = MakeAction(this, "CollapseSelection", QStringLiteral("Collapse Selection"));
-    CollapseAll = MakeAction(this, "CollapseAll", QStringLiteral("Collapse All"));
-    RefreshTreeAction = MakeAction(this, "RefreshTreeAction", QStringLiteral("&Refresh"));
+    SelectAction = MakeAction(this, "SelectAction", tr("&Select"));
+    ExpandSelection = MakeAction(this, "ExpandSelection", tr("Expand Selection"));
+    ExpandAll = MakeAction(this, "ExpandAll", tr("Expand All"));
+    CollapseSelection = MakeAction(this, "CollapseSelection", tr("Collapse Selection"));
+    CollapseAll = MakeAction(this, "CollapseAll", tr("Collapse All"));
+    RefreshTreeAction = MakeAction(this, "RefreshTreeAction", tr("&Refresh"));
 
     connect(ExpandSelection, &QAction::triggered, this, &TProjectTreeView::expandSelection);
     connect(ExpandAll, &QAction::triggered, this, &QTreeView::expandAll);
@@ -78,24 +83,14 @@ TProjectTreeView::TProjectTreeView(QWidget* parent) : QTreeView(parent), model_(
     connect(this, &QWidget::customContextMenuRequested, this, &TProjectTreeView::showPopup);
 }
 
-ProjectTreeNode* TProjectTreeView::selectedNode() const {
+HierarchyNode* TProjectTreeView::selectedNode() const {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
     return selected.isEmpty() ? nullptr : model_->nodeAt(selected.first());
 }
 
-TBusinessObjectPtr TProjectTreeView::selectedObject() const {
-    const ProjectTreeNode* node = selectedNode();
-    return node ? node->object : nullptr;
-}
-
-int TProjectTreeView::selectedLevel() const {
-    const ProjectTreeNode* node = selectedNode();
-    return node ? node->level() : -1;
-}
-
 bool TProjectTreeView::selectKey(const QString& key) {
-    const ProjectTree* tree = model_->tree();
-    const ProjectTreeNode* node = tree ? tree->findByKey(key) : nullptr;
+    const ProjectHierarchy* tree = model_->tree();
+    const HierarchyNode* node = tree ? tree->findByKey(key) : nullptr;
     if (!node)
         return false;
     const QModelIndex index = model_->indexOf(node);
@@ -104,7 +99,9 @@ bool TProjectTreeView::selectKey(const QString& key) {
     return true;
 }
 
-void TProjectTreeView::setPopupActions(const QList<QAction*>& actions) { popupActions_ = actions; }
+void TProjectTreeView::setPopupActions(const QList<QAction*>& actions) {
+    popupActions_ = actions;
+}
 
 void TProjectTreeView::expandSelection() {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
@@ -134,20 +131,48 @@ void TProjectTreeView::showPopup(const QPoint& position) {
     const QModelIndex index = indexAt(position);
     if (index.isValid())
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    if (popupActions_.isEmpty())
+    QMenu* menu = createPopup(this);
+    if (!menu)
         return;
-    QMenu menu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(viewport()->mapToGlobal(position));
+}
+
+QMenu* TProjectTreeView::createPopup(QWidget* parent) const {
+    if (popupActions_.isEmpty())
+        return nullptr;
+    auto* menu = new QMenu(parent);
     for (QAction* action : popupActions_) {
         if (action)
-            menu.addAction(action);
+            menu->addAction(action);
         else
-            menu.addSeparator();
+            menu->addSeparator();
     }
-    menu.exec(viewport()->mapToGlobal(position));
+    return menu;
 }
 
 void BuildProjectTree(TdmData& data, TProjectTreeView& view) {
     // Clear first: a failed rebuild leaves an empty tree rather than a stale one with dead rows.
     view.treeModel()->setTree(nullptr);
-    view.treeModel()->setTree(BuildProjectTreeData(data));
+    view.treeModel()->setTree(ReadProjectHierarchy(data));
+}
+
+void RefreshProjectTree(TdmData& data, TProjectTreeView& view) {
+    try {
+        BuildProjectTree(data, view);
+    } catch (const std::exception& error) {
+        ReportException(error);
+    }
+}
+
+TProjectPtr ProjectToSelect(const TProjectTreeView& view, bool timerRunning) {
+    if (timerRunning) {
+        Prompter::current().warn(QCoreApplication::translate(
+            "TProjectTreeView", "Project Timer currently active, cannot select."));
+        return nullptr;
+    }
+    const HierarchyNode* node = view.selectedNode();
+    if (!node || node->isClient())
+        return nullptr;
+    return node->project();
 }

@@ -1,25 +1,26 @@
 #pragma once
 
-#include "core/data/projecttree.h"
+#include "core/data/projecthierarchy.h"
 
 #include <QAbstractItemModel>
 #include <QTreeView>
 #include <memory>
 
 class QAction;
+class QMenu;
 class TdmData;
 
-// A read-only item model over a built ProjectTree.
-class ProjectTreeModel : public QAbstractItemModel {
+// A read-only item model over a read ProjectHierarchy.
+class ProjectHierarchyModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     using QAbstractItemModel::QAbstractItemModel;
 
-    void setTree(std::unique_ptr<ProjectTree> tree);
-    const ProjectTree* tree() const { return tree_.get(); }
+    void setTree(std::unique_ptr<ProjectHierarchy> tree);
+    const ProjectHierarchy* tree() const { return tree_.get(); }
 
-    ProjectTreeNode* nodeAt(const QModelIndex& index) const;
-    QModelIndex indexOf(const ProjectTreeNode* node) const;
+    HierarchyNode* nodeAt(const QModelIndex& index) const;
+    QModelIndex indexOf(const HierarchyNode* node) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -28,7 +29,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    std::unique_ptr<ProjectTree> tree_;
+    std::unique_ptr<ProjectHierarchy> tree_;
 };
 
 // The project tree as every window shows it, with the tree commands as actions. Right click
@@ -38,12 +39,10 @@ class TProjectTreeView : public QTreeView {
 public:
     explicit TProjectTreeView(QWidget* parent = nullptr);
 
-    ProjectTreeModel* treeModel() const { return model_; }
+    ProjectHierarchyModel* treeModel() const { return model_; }
 
-    // The node selected, its payload and its level (-1 when nothing is selected).
-    ProjectTreeNode* selectedNode() const;
-    TBusinessObjectPtr selectedObject() const;
-    int selectedLevel() const;
+    // The node selected; nullptr when nothing is.
+    HierarchyNode* selectedNode() const;
     // Selects the node of that payload key, if present (for tests and for keeping a selection).
     bool selectKey(const QString& key);
 
@@ -57,6 +56,8 @@ public:
 
     // Sets the popup menu: actions in order, nullptr for a separator.
     void setPopupActions(const QList<QAction*>& actions);
+    // The popup menu as right click shows it; nullptr when the tree has none.
+    QMenu* createPopup(QWidget* parent) const;
 
     void expandSelection();
     void collapseSelection();
@@ -64,9 +65,16 @@ public:
 private:
     void showPopup(const QPoint& position);
 
-    ProjectTreeModel* model_ = nullptr;
+    ProjectHierarchyModel* model_ = nullptr;
     QList<QAction*> popupActions_;
 };
 
-// Removes every node of the view and rebuilds the tree from the tables.
+// Removes every node of the view and rebuilds the tree from the tables. Engine errors are thrown.
 void BuildProjectTree(TdmData& data, TProjectTreeView& view);
+// The Refresh command of every tree: rebuilds it, and a failure is shown to the user and leaves
+// the tree empty.
+void RefreshProjectTree(TdmData& data, TProjectTreeView& view);
+
+// The project the Select command hands to a timer page: none when nothing or a client is
+// selected, and none while that timer runs, which the user is told.
+TProjectPtr ProjectToSelect(const TProjectTreeView& view, bool timerRunning);

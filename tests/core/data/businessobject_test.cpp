@@ -3,9 +3,9 @@
 #include "core/data/businessobject.h"
 #include "core/data/datamodule.h"
 #include "core/data/query.h"
-#include "support/testsupport.h"
 #include "core/types/error.h"
 #include "core/types/guid.h"
+#include "support/testsupport.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
@@ -44,7 +44,8 @@ void expectDeclared(const TBusinessObject& object, const std::vector<Declared>& 
     for (int i = 0; i < object.Attributes.count(); ++i) {
         const TAttribute* attribute = object.Attributes.at(i);
         EXPECT_EQ(attribute->Name, QString::fromLatin1(expected[static_cast<size_t>(i)].name)) << i;
-        EXPECT_TRUE(isKind(attribute, expected[static_cast<size_t>(i)].kind)) << expected[static_cast<size_t>(i)].name;
+        EXPECT_TRUE(isKind(attribute, expected[static_cast<size_t>(i)].kind))
+            << expected[static_cast<size_t>(i)].name;
         EXPECT_TRUE(attribute->Value.isUnassigned()) << expected[static_cast<size_t>(i)].name;
     }
     EXPECT_TRUE(object.KeyValue.isEmpty());
@@ -90,11 +91,21 @@ TEST(BusinessObject, ClientDeclaresItsAttributesInOrder) {
     TClient client;
     EXPECT_EQ(client.TableName, QStringLiteral("Client"));
     EXPECT_EQ(client.KeyField, QStringLiteral("CL_PK"));
-    expectDeclared(client, {{"CL_PK", Kind::String},          {"CL_Name", Kind::String},        {"CL_Code", Kind::String},
-                            {"CL_Contact", Kind::String},     {"CL_Email", Kind::String},       {"CL_Phone", Kind::String},
-                            {"CL_Mobile", Kind::String},      {"CL_Fax", Kind::String},         {"CL_DefaultRate", Kind::Currency},
-                            {"CL_Notes", Kind::String},       {"CL_AddressLine1", Kind::String}, {"CL_AddressLIne2", Kind::String},
-                            {"CL_Suburb", Kind::String},      {"CL_PostCode", Kind::String},    {"CL_State", Kind::String}});
+    ASSERT_NO_FATAL_FAILURE(expectDeclared(client, {{"CL_PK", Kind::String},
+                                                    {"CL_Name", Kind::String},
+                                                    {"CL_Code", Kind::String},
+                                                    {"CL_Contact", Kind::String},
+                                                    {"CL_Email", Kind::String},
+                                                    {"CL_Phone", Kind::String},
+                                                    {"CL_Mobile", Kind::String},
+                                                    {"CL_Fax", Kind::String},
+                                                    {"CL_DefaultRate", Kind::Currency},
+                                                    {"CL_Notes", Kind::String},
+                                                    {"CL_AddressLine1", Kind::String},
+                                                    {"CL_AddressLIne2", Kind::String},
+                                                    {"CL_Suburb", Kind::String},
+                                                    {"CL_PostCode", Kind::String},
+                                                    {"CL_State", Kind::String}}));
     // The members are the list's attributes.
     EXPECT_EQ(client.CL_PK, client.Attributes.at(0));
     EXPECT_EQ(client.CL_DefaultRate, client.Attributes.at(8));
@@ -106,11 +117,20 @@ TEST(BusinessObject, ProjectDeclaresItsAttributesInOrder) {
     TProject project;
     EXPECT_EQ(project.TableName, QStringLiteral("Project"));
     EXPECT_EQ(project.KeyField, QStringLiteral("PR_PK"));
-    expectDeclared(project, {{"PR_PK", Kind::String},        {"PR_Code", Kind::String},       {"PR_Name", Kind::String},
-                             {"PR_StartDate", Kind::DateTime}, {"PR_EndDate", Kind::DateTime}, {"PR_Rate", Kind::Currency},
-                             {"PR_TotalCost", Kind::Currency}, {"PR_Status", Kind::String},   {"PR_Category", Kind::String},
-                             {"PR_LevelNo", Kind::Integer},   {"PR_CL", Kind::String},         {"PR_PR", Kind::String},
-                             {"PR_Notes", Kind::String},      {"CL_Name", Kind::String}});
+    ASSERT_NO_FATAL_FAILURE(expectDeclared(project, {{"PR_PK", Kind::String},
+                                                     {"PR_Code", Kind::String},
+                                                     {"PR_Name", Kind::String},
+                                                     {"PR_StartDate", Kind::DateTime},
+                                                     {"PR_EndDate", Kind::DateTime},
+                                                     {"PR_Rate", Kind::Currency},
+                                                     {"PR_TotalCost", Kind::Currency},
+                                                     {"PR_Status", Kind::String},
+                                                     {"PR_Category", Kind::String},
+                                                     {"PR_LevelNo", Kind::Integer},
+                                                     {"PR_CL", Kind::String},
+                                                     {"PR_PR", Kind::String},
+                                                     {"PR_Notes", Kind::String},
+                                                     {"CL_Name", Kind::String}}));
     EXPECT_EQ(project.PR_LevelNo, project.Attributes.at(9));
     EXPECT_EQ(project.CL_Name, project.Attributes.at(13));
 }
@@ -119,13 +139,23 @@ TEST(BusinessObject, TimesheetDeclaresItsAttributesInOrder) {
     TTimesheet timesheet;
     EXPECT_EQ(timesheet.TableName, QStringLiteral("Timesheet"));
     EXPECT_TRUE(timesheet.KeyField.isEmpty());
-    expectDeclared(timesheet,
-                   {{"TS_PK", Kind::String},          {"TS_StartDate", Kind::DateTime},     {"TS_StartTime", Kind::DateTime},
-                    {"TS_EndDate", Kind::DateTime},   {"TS_EndTime", Kind::DateTime},       {"TS_TotalDuration", Kind::DateTime},
-                    {"TS_TotalPause", Kind::DateTime}, {"TS_TotalInterrupt", Kind::DateTime}, {"TS_Rate", Kind::Currency},
-                    {"TS_TotalAmount", Kind::Currency}, {"TS_Billable", Kind::Boolean},     {"TS_Notes", Kind::String},
-                    {"TS_CL", Kind::String},          {"TS_PR", Kind::String},              {"TS_IN", Kind::String}});
-    EXPECT_EQ(timesheet.TS_Billable, timesheet.Attributes.at(10));
+    ASSERT_NO_FATAL_FAILURE(expectDeclared(timesheet, {{"TS_PK", Kind::String},
+                                                       {"TS_StartDate", Kind::DateTime},
+                                                       {"TS_StartTime", Kind::DateTime},
+                                                       {"TS_EndDate", Kind::DateTime},
+                                                       {"TS_EndTime", Kind::DateTime},
+                                                       {"TS_TotalDuration", Kind::DateTime},
+                                                       {"TS_TotalPause", Kind::DateTime},
+                                                       {"TS_TotalInterrupt", Kind::DateTime},
+                                                       {"TS_Rate", Kind::Currency},
+                                                       {"TS_Billable", Kind::Boolean},
+                                                       {"TS_TotalAmount", Kind::Currency},
+                                                       {"TS_Notes", Kind::String},
+                                                       {"TS_CL", Kind::String},
+                                                       {"TS_PR", Kind::String},
+                                                       {"TS_IN", Kind::String}}));
+    EXPECT_EQ(timesheet.TS_Billable, timesheet.Attributes.at(9));
+    EXPECT_EQ(timesheet.TS_TotalAmount, timesheet.Attributes.at(10));
     EXPECT_EQ(timesheet.TS_IN, timesheet.Attributes.at(14));
 }
 
@@ -133,9 +163,9 @@ TEST(BusinessObject, AttributeNamesAreTheColumnNamesLetterForLetter) {
     TClient client;
     TProject project;
     TTimesheet timesheet;
-    for (const TBusinessObject* object : {static_cast<const TBusinessObject*>(&client),
-                                          static_cast<const TBusinessObject*>(&project),
-                                          static_cast<const TBusinessObject*>(&timesheet)}) {
+    for (const TBusinessObject* object :
+         {static_cast<const TBusinessObject*>(&client), static_cast<const TBusinessObject*>(&project),
+          static_cast<const TBusinessObject*>(&timesheet)}) {
         const TableDef* table = schema::findTable(object->TableName);
         ASSERT_NE(table, nullptr);
         for (const auto& attribute : object->Attributes) {
@@ -201,7 +231,8 @@ TEST_F(BusinessObjectData, NoRowLeavesEveryAttributeUnchanged) {
 
 TEST_F(BusinessObjectData, ProjectLoadByKeyLeavesClientNameAsItWas) {
     const QString client = rows::addClient(data, QStringLiteral("The Client"));
-    const QString key = rows::addProject(data, client, QStringLiteral("The Project"), {}, 1, Currency::fromCents(12000));
+    const QString key =
+        rows::addProject(data, client, QStringLiteral("The Project"), {}, 1, Currency::fromCents(12000));
     TProject project;
     project.CL_Name->Value = FieldValue::text(QStringLiteral("from the tree"));
     project.KeyValue = key;
@@ -219,7 +250,8 @@ TEST_F(BusinessObjectData, ProjectFromAJoinedQueryCarriesTheClientsName) {
     const QString key = rows::addProject(data, client, QStringLiteral("Joined Project"), {}, 1);
     const QString sub = rows::addProject(data, client, QStringLiteral("Sub"), key, 2);
     TQuery query(data.MainDB);
-    query.SQL() << QStringLiteral("SELECT * FROM PROJECT") << QStringLiteral("INNER JOIN CLIENT ON PR_CL = CL_PK")
+    query.SQL() << QStringLiteral("SELECT * FROM PROJECT")
+                << QStringLiteral("INNER JOIN CLIENT ON PR_CL = CL_PK")
                 << QStringLiteral("ORDER BY PR_LEVELNO");
     query.Open();
     ASSERT_FALSE(query.Eof());
@@ -319,5 +351,6 @@ TEST_F(BusinessObjectData, ObjectsAreSharedAndOutliveTheirLoaders) {
     TBusinessObjectPtr base = object;
     object.reset();
     ASSERT_EQ(base.use_count(), 1);
-    EXPECT_EQ(FindAttribute(base->Attributes, QStringLiteral("CL_Name"))->Value, FieldValue::text(QStringLiteral("Shared")));
+    EXPECT_EQ(FindAttribute(base->Attributes, QStringLiteral("CL_Name"))->Value,
+              FieldValue::text(QStringLiteral("Shared")));
 }

@@ -3,9 +3,9 @@
 #include "core/data/datamodule.h"
 #include "core/data/fieldvalue.h"
 #include "core/data/query.h"
-#include "support/testsupport.h"
 #include "core/types/error.h"
 #include "core/types/guid.h"
+#include "support/testsupport.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -17,7 +17,8 @@ using datetime::encode;
 namespace {
 
 // Writes one row through the write table, the key field first, and returns the key.
-QString writeRow(TdmData& data, const QString& table, const std::vector<std::pair<QString, FieldValue>>& values) {
+QString writeRow(TdmData& data, const QString& table,
+                 const std::vector<std::pair<QString, FieldValue>>& values) {
     const TableDef* def = schema::findTable(table);
     const QString key = NewGuidKey();
     TWorkTable& work = data.WorkTable;
@@ -97,9 +98,9 @@ TEST(FieldValue, UnassignedIsApartFromNullAndFromEveryValue) {
     EXPECT_TRUE(FieldValue::null().isNull());
     EXPECT_FALSE(FieldValue::null().isUnassigned());
     EXPECT_NE(unassigned, FieldValue::null());
-    const std::vector<FieldValue> stored{FieldValue::text(QString()),   FieldValue::text(QStringLiteral("0")),
-                                         FieldValue::integer(0),        FieldValue::currency(Currency()),
-                                         FieldValue::dateTime(0),       FieldValue::boolean(false),
+    const std::vector<FieldValue> stored{FieldValue::text(QString()), FieldValue::text(QStringLiteral("0")),
+                                         FieldValue::integer(0),      FieldValue::currency(Currency()),
+                                         FieldValue::dateTime(0),     FieldValue::boolean(false),
                                          FieldValue::boolean(true)};
     for (const FieldValue& value : stored) {
         EXPECT_NE(value, unassigned) << value.asText().toStdString();
@@ -146,11 +147,13 @@ protected:
 };
 
 TEST_F(FieldRoundTrip, Text) {
-    for (const QString& text : {QStringLiteral("O'Brien & \"Sons\""), QStringLiteral("'; DROP TABLE CLIENT; --"),
-                                QString::fromUtf8("Zürich – Ærøskøbing 東京 😀"), QStringLiteral("  padded  "),
-                                QStringLiteral("0042"), QStringLiteral("1.50"), QString()}) {
+    for (const QString& text :
+         {QStringLiteral("O'Brien & \"Sons\""), QStringLiteral("'; DROP TABLE CLIENT; --"),
+          QString::fromUtf8("Zürich – Ærøskøbing 東京 😀"), QStringLiteral("  padded  "),
+          QStringLiteral("0042"), QStringLiteral("1.50")}) {
         SCOPED_TRACE(text.toStdString());
-        expectRoundTrip(db.data, QStringLiteral("Client"), QStringLiteral("CL_Suburb"), FieldValue::text(text));
+        expectRoundTrip(db.data, QStringLiteral("Client"), QStringLiteral("CL_Suburb"),
+                        FieldValue::text(text));
     }
 }
 
@@ -158,14 +161,17 @@ TEST_F(FieldRoundTrip, Memo) {
     QString longText;
     for (int i = 0; i < 2000; ++i)
         longText += QStringLiteral("line %1 with 'quotes'\r\n").arg(i);
-    for (const QString& text :
-         {QStringLiteral("first line\r\nsecond line\r\n"), QStringLiteral("\r\n"), QString::fromUtf8("naïve café\r\n日本"),
-          // Text that looks like a number is still text.
-          QStringLiteral("007"), QStringLiteral("1.50"), QStringLiteral("1e3"), QStringLiteral(" 12 "),
-          QStringLiteral("12345678901234567890123"), QStringLiteral("-0"), QStringLiteral("0x1F"), longText}) {
+    for (const QString& text : {QStringLiteral("first line\r\nsecond line\r\n"), QStringLiteral("\r\n"),
+                                QString::fromUtf8("naïve café\r\n日本"),
+                                // Text that looks like a number is still text.
+                                QStringLiteral("007"), QStringLiteral("1.50"), QStringLiteral("1e3"),
+                                QStringLiteral(" 12 "), QStringLiteral("12345678901234567890123"),
+                                QStringLiteral("-0"), QStringLiteral("0x1F"), longText}) {
         SCOPED_TRACE(text.left(40).toStdString());
-        expectRoundTrip(db.data, QStringLiteral("Client"), QStringLiteral("CL_Notes"), FieldValue::text(text));
-        expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_Notes"), FieldValue::text(text));
+        expectRoundTrip(db.data, QStringLiteral("Client"), QStringLiteral("CL_Notes"),
+                        FieldValue::text(text));
+        expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_Notes"),
+                        FieldValue::text(text));
     }
 }
 
@@ -177,7 +183,8 @@ TEST_F(FieldRoundTrip, NumericLookingTextInEveryTextField) {
             if (field.name == std::string_view(table.keyField))
                 continue;
             SCOPED_TRACE(field.name);
-            const QString text = field.type == FieldType::Memo || field.size >= 4 ? QStringLiteral("1.50") : QStringLiteral("07");
+            const QString text = field.type == FieldType::Memo || field.size >= 4 ? QStringLiteral("1.50")
+                                                                                  : QStringLiteral("07");
             expectRoundTrip(db.data, table.qsqlName(), field.qname(), FieldValue::text(text));
         }
 }
@@ -186,25 +193,31 @@ TEST_F(FieldRoundTrip, Integer) {
     for (const qint64 value : {qint64(0), qint64(1), qint64(-1), qint64(std::numeric_limits<qint32>::max()),
                                qint64(std::numeric_limits<qint32>::min())}) {
         SCOPED_TRACE(value);
-        expectRoundTrip(db.data, QStringLiteral("Project"), QStringLiteral("PR_LevelNo"), FieldValue::integer(value));
-        expectRoundTrip(db.data, QStringLiteral("Vehicle"), QStringLiteral("VE_OdometreEnd"), FieldValue::integer(value));
+        expectRoundTrip(db.data, QStringLiteral("Project"), QStringLiteral("PR_LevelNo"),
+                        FieldValue::integer(value));
+        expectRoundTrip(db.data, QStringLiteral("Vehicle"), QStringLiteral("VE_OdometreEnd"),
+                        FieldValue::integer(value));
     }
 }
 
 TEST_F(FieldRoundTrip, IntegerOutsideThirtyTwoBitsIsRefused) {
     const int before = rows::count(db.data, QStringLiteral("Project"));
-    for (const qint64 value : {qint64(std::numeric_limits<qint32>::max()) + 1, qint64(std::numeric_limits<qint32>::min()) - 1,
-                               std::numeric_limits<qint64>::max()}) {
+    for (const qint64 value :
+         {qint64(std::numeric_limits<qint32>::max()) + 1, qint64(std::numeric_limits<qint32>::min()) - 1,
+          std::numeric_limits<qint64>::max()}) {
         SCOPED_TRACE(value);
-        EXPECT_THROW(writeRow(db.data, QStringLiteral("Project"), {{QStringLiteral("PR_LevelNo"), FieldValue::integer(value)}}),
+        EXPECT_THROW(writeRow(db.data, QStringLiteral("Project"),
+                              {{QStringLiteral("PR_LevelNo"), FieldValue::integer(value)}}),
                      HoralynError);
     }
     EXPECT_EQ(rows::count(db.data, QStringLiteral("Project")), before);
 }
 
 TEST_F(FieldRoundTrip, Boolean) {
-    expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_Billable"), FieldValue::boolean(true));
-    expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_Billable"), FieldValue::boolean(false));
+    expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_Billable"),
+                    FieldValue::boolean(true));
+    expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_Billable"),
+                    FieldValue::boolean(false));
 }
 
 TEST_F(FieldRoundTrip, CurrencyKeepsItsRawTenThousandths) {
@@ -220,19 +233,25 @@ TEST_F(FieldRoundTrip, CurrencyKeepsItsRawTenThousandths) {
 }
 
 TEST_F(FieldRoundTrip, Date) {
-    for (const TDateTime value : {encode(2024, 2, 29), encode(1899, 12, 30), encode(1899, 12, 29), encode(1850, 1, 1),
-                                  encode(2000, 1, 1), encode(9999, 12, 31), encode(1, 1, 1)}) {
+    for (const TDateTime value :
+         {encode(2024, 2, 29), encode(1899, 12, 30), encode(1899, 12, 29), encode(1850, 1, 1),
+          encode(2000, 1, 1), encode(9999, 12, 31), encode(1, 1, 1)}) {
         SCOPED_TRACE(value);
-        expectRoundTrip(db.data, QStringLiteral("Project"), QStringLiteral("PR_StartDate"), FieldValue::dateTime(value));
-        expectRoundTrip(db.data, QStringLiteral("Account"), QStringLiteral("GL_Date"), FieldValue::dateTime(value));
+        expectRoundTrip(db.data, QStringLiteral("Project"), QStringLiteral("PR_StartDate"),
+                        FieldValue::dateTime(value));
+        expectRoundTrip(db.data, QStringLiteral("Account"), QStringLiteral("GL_Date"),
+                        FieldValue::dateTime(value));
     }
     // A date field keeps only the date of a date-time.
     expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_StartDate"),
-                    FieldValue::dateTime(encode(2024, 3, 5, 14, 37)), FieldValue::dateTime(encode(2024, 3, 5)));
+                    FieldValue::dateTime(encode(2024, 3, 5, 14, 37)),
+                    FieldValue::dateTime(encode(2024, 3, 5)));
     // Stored as YYYY-MM-DD text.
-    const QString key = writeRow(db.data, QStringLiteral("Timesheet"),
-                                 {{QStringLiteral("TS_StartDate"), FieldValue::dateTime(encode(2024, 3, 5, 14, 37))}});
-    SQLite::Statement raw(db.data.MainDB.db(), "SELECT TS_StartDate, typeof(TS_StartDate) FROM TIMESHEET WHERE TS_PK = ?");
+    const QString key =
+        writeRow(db.data, QStringLiteral("Timesheet"),
+                 {{QStringLiteral("TS_StartDate"), FieldValue::dateTime(encode(2024, 3, 5, 14, 37))}});
+    SQLite::Statement raw(db.data.MainDB.db(),
+                          "SELECT TS_StartDate, typeof(TS_StartDate) FROM TIMESHEET WHERE TS_PK = ?");
     raw.bind(1, key.toStdString());
     ASSERT_TRUE(raw.executeStep());
     EXPECT_EQ(raw.getColumn(0).getString(), "2024-03-05");
@@ -240,24 +259,29 @@ TEST_F(FieldRoundTrip, Date) {
 }
 
 TEST_F(FieldRoundTrip, Time) {
-    for (const TDateTime value : {encode(1899, 12, 30), encode(1899, 12, 30, 23, 59, 59), encode(1899, 12, 30, 14, 37),
-                                  encode(1899, 12, 30, 0, 0, 1)}) {
+    for (const TDateTime value : {encode(1899, 12, 30), encode(1899, 12, 30, 23, 59, 59),
+                                  encode(1899, 12, 30, 14, 37), encode(1899, 12, 30, 0, 0, 1)}) {
         SCOPED_TRACE(value);
-        expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_StartTime"), FieldValue::dateTime(value));
+        expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_StartTime"),
+                        FieldValue::dateTime(value));
     }
     // A time field keeps only the time of day of a date-time.
     expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_EndTime"),
-                    FieldValue::dateTime(encode(2024, 3, 5, 14, 37, 12)), FieldValue::dateTime(encode(1899, 12, 30, 14, 37, 12)));
+                    FieldValue::dateTime(encode(2024, 3, 5, 14, 37, 12)),
+                    FieldValue::dateTime(encode(1899, 12, 30, 14, 37, 12)));
     expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_EndTime"),
-                    FieldValue::dateTime(encode(1850, 3, 5, 6, 15)), FieldValue::dateTime(encode(1899, 12, 30, 6, 15)));
+                    FieldValue::dateTime(encode(1850, 3, 5, 6, 15)),
+                    FieldValue::dateTime(encode(1899, 12, 30, 6, 15)));
 }
 
 TEST_F(FieldRoundTrip, DateTimeDurations) {
-    for (const TDateTime value : {0.0, 1.0 / 1440.0, 0.0625, 0.999988425925926, 1.5, 3.25 + 1.0 / 86400.0, -0.25, -2.5,
-                                  1e-9, 36524.123456789}) {
+    for (const TDateTime value : {0.0, 1.0 / 1440.0, 0.0625, 0.999988425925926, 1.5, 3.25 + 1.0 / 86400.0,
+                                  -0.25, -2.5, 1e-9, 36524.123456789}) {
         SCOPED_TRACE(value);
-        expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_TotalDuration"), FieldValue::dateTime(value));
-        expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_TotalInterrupt"), FieldValue::dateTime(value));
+        expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_TotalDuration"),
+                        FieldValue::dateTime(value));
+        expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_TotalInterrupt"),
+                        FieldValue::dateTime(value));
     }
 }
 
@@ -272,9 +296,12 @@ TEST_F(FieldRoundTrip, NullAndUnassignedReadBackAsNull) {
         }
 }
 
-TEST_F(FieldRoundTrip, EmptyTextStaysApartFromNull) {
-    expectRoundTrip(db.data, QStringLiteral("Client"), QStringLiteral("CL_Code"), FieldValue::text(QString()));
-    expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_Notes"), FieldValue::text(QString()));
+TEST_F(FieldRoundTrip, EmptyTextIsStoredAsNull) {
+    // Empty is NULL, in text and memo fields alike, so "no value" has one form in the files.
+    expectRoundTrip(db.data, QStringLiteral("Client"), QStringLiteral("CL_Code"), FieldValue::text(QString()),
+                    FieldValue::null());
+    expectRoundTrip(db.data, QStringLiteral("Timesheet"), QStringLiteral("TS_Notes"),
+                    FieldValue::text(QString()), FieldValue::null());
 }
 
 TEST_F(FieldRoundTrip, ValueOfTheWrongKindIsRefused) {

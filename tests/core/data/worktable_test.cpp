@@ -1,9 +1,9 @@
 // The shared write table WorkTable and the read-only query TQuery.
 #include "core/data/datamodule.h"
 #include "core/data/query.h"
-#include "support/testsupport.h"
 #include "core/types/error.h"
 #include "core/types/guid.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +181,8 @@ TEST_F(WorkTableTest, ErrorsWhenNotOpenUnknownFieldOrUnknownTable) {
     EXPECT_THROW(table.Append(), HoralynError);
     EXPECT_THROW(table.Locate(QStringLiteral("{X}")), HoralynError);
     EXPECT_THROW(table.FieldByName(QStringLiteral("CL_Name")), HoralynError);
-    EXPECT_THROW(table.SetFieldByName(QStringLiteral("CL_Name"), FieldValue::text(QStringLiteral("x"))), HoralynError);
+    EXPECT_THROW(table.SetFieldByName(QStringLiteral("CL_Name"), FieldValue::text(QStringLiteral("x"))),
+                 HoralynError);
     EXPECT_THROW(table.Post(), HoralynError);
     EXPECT_THROW(table.Delete(), HoralynError);
     EXPECT_THROW(table.Edit(), HoralynError);
@@ -193,13 +194,15 @@ TEST_F(WorkTableTest, ErrorsWhenNotOpenUnknownFieldOrUnknownTable) {
     openClients();
     EXPECT_THROW(table.SetTableName(QStringLiteral("Project")), HoralynError);
     table.Append();
-    EXPECT_THROW(table.SetFieldByName(QStringLiteral("PR_Name"), FieldValue::text(QStringLiteral("x"))), HoralynError);
+    EXPECT_THROW(table.SetFieldByName(QStringLiteral("PR_Name"), FieldValue::text(QStringLiteral("x"))),
+                 HoralynError);
     EXPECT_THROW(table.FieldByName(QStringLiteral("CL_Nome")), HoralynError);
     table.Cancel();
     // Edit needs a current row; setting a field needs Append or Edit.
     EXPECT_FALSE(table.Locate(QStringLiteral("{NONE}")));
     EXPECT_THROW(table.Edit(), HoralynError);
-    EXPECT_THROW(table.SetFieldByName(QStringLiteral("CL_Name"), FieldValue::text(QStringLiteral("x"))), HoralynError);
+    EXPECT_THROW(table.SetFieldByName(QStringLiteral("CL_Name"), FieldValue::text(QStringLiteral("x"))),
+                 HoralynError);
 }
 
 TEST_F(WorkTableTest, UnsetTableNameOrMissingFile) {
@@ -212,8 +215,9 @@ TEST_F(WorkTableTest, UnsetTableNameOrMissingFile) {
 }
 
 TEST_F(WorkTableTest, EveryTableAcceptsItsRecordKindWord) {
-    for (const QString& kind : {QStringLiteral("Client"), QStringLiteral("Project"), QStringLiteral("Timesheet"),
-                                QStringLiteral("Account"), QStringLiteral("Vehicle")}) {
+    for (const QString& kind :
+         {QStringLiteral("Client"), QStringLiteral("Project"), QStringLiteral("Timesheet"),
+          QStringLiteral("Account"), QStringLiteral("Vehicle")}) {
         SCOPED_TRACE(kind.toStdString());
         table.Close();
         table.SetTableName(kind);
@@ -223,9 +227,10 @@ TEST_F(WorkTableTest, EveryTableAcceptsItsRecordKindWord) {
         table.Append();
         for (const FieldDef& field : def->fields)
             if (field.required)
-                table.SetFieldByName(field.qname(), FieldValue::text(field.name == std::string_view(def->keyField)
-                                                                         ? key
-                                                                         : QStringLiteral("req")));
+                table.SetFieldByName(field.qname(),
+                                     FieldValue::text(field.name == std::string_view(def->keyField)
+                                                          ? key
+                                                          : QStringLiteral("req")));
         table.Post();
         EXPECT_TRUE(table.Locate(key));
         table.Delete();
@@ -294,7 +299,8 @@ TEST_F(QueryTest, ExpressionColumnsAndJoinedColumnsKeepTheirTypes) {
     query.Open();
     ASSERT_FALSE(query.Eof());
     EXPECT_EQ(query.fieldByName(QStringLiteral("PR_LevelNo")), FieldValue::integer(3));
-    EXPECT_EQ(query.fieldByName(QStringLiteral("CL_DefaultRate")), FieldValue::currency(Currency::fromCents(4250)));
+    EXPECT_EQ(query.fieldByName(QStringLiteral("CL_DefaultRate")),
+              FieldValue::currency(Currency::fromCents(4250)));
     EXPECT_EQ(query.fieldByName(QStringLiteral("PR_Notes")), FieldValue::null());
     EXPECT_EQ(query.fieldByName(QStringLiteral("N")).asInteger(), 1);
 }
@@ -311,7 +317,8 @@ TEST_F(QueryTest, DetailFollowsTheMasterRowWhateverTheCaseOfItsParameters) {
     master.SQL() << QStringLiteral("SELECT * FROM PROJECT ORDER BY PR_NAME");
     TQuery detail(data.MainDB);
     detail.setMasterSource(&master);
-    detail.SQL() << QStringLiteral("SELECT TS_PK FROM TIMESHEET WHERE TS_PR = :pr_pk AND TS_CL = :Pr_Cl ORDER BY TS_STARTDATE");
+    detail.SQL() << QStringLiteral(
+        "SELECT TS_PK FROM TIMESHEET WHERE TS_PR = :pr_pk AND TS_CL = :Pr_Cl ORDER BY TS_STARTDATE");
     master.Open();
     detail.Open();
     QStringList seen;
@@ -385,4 +392,26 @@ TEST_F(QueryTest, BadStatementIsAnEngineError) {
     query.SQL() << QStringLiteral("SELECT * FROM NOTHING_HERE");
     EXPECT_ANY_THROW(query.Open());
     EXPECT_FALSE(query.Active());
+}
+
+TEST_F(WorkTableTest, EmptyTextIsStoredAsNullSoARequiredFieldRefusesIt) {
+    openClients();
+    const QString key = appendClient(QStringLiteral("Named"));
+    ASSERT_TRUE(table.Locate(key));
+    table.Edit();
+    table.SetFieldByName(QStringLiteral("CL_Code"), FieldValue::text(QString()));
+    table.Post();
+    ASSERT_TRUE(table.Locate(key));
+    EXPECT_TRUE(table.FieldByName(QStringLiteral("CL_Code")).isNull());
+
+    table.Edit();
+    table.SetFieldByName(QStringLiteral("CL_Name"), FieldValue::text(QString()));
+    try {
+        table.Post();
+        ADD_FAILURE() << "an empty required name was stored";
+    } catch (const HoralynError& error) {
+        EXPECT_TRUE(error.message().contains(QLatin1String("CLIENT"))) << error.what();
+    }
+    table.Cancel();
+    EXPECT_EQ(db.data.GetClientName(key), QStringLiteral("Named"));
 }

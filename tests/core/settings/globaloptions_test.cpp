@@ -1,10 +1,10 @@
 // The settings object and its ini file.
 #include "core/settings/globaloptions.h"
 #include "core/settings/inifile.h"
-#include "support/testsupport.h"
 #include "core/types/clock.h"
 #include "core/types/error.h"
 #include "core/types/userformats.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,9 +95,10 @@ TEST_F(GlobalOptionsTest, AutoStopOnExitZeroWithoutAutoStop) {
 TEST_F(GlobalOptionsTest, IntegersInDecimalOrHexadecimal) {
     // The value read, or nothing when the default applies.
     const std::vector<std::pair<QByteArray, std::optional<int>>> cases{
-        {"0x0A", 10},       {"0X0a", 10},         {"0x", {}},    {"0X", {}},    {"12", 12},   {"-3", -3},
-        {"abc", {}},        {"", {}},             {"12abc", {}}, {"99999999999", {}},        {"0x1g", {}},
-        {"1.5", {}},        {" 7 ", 7},           {"0", 0},      {"0x7FFFFFFF", 2147483647}, {"0x10", 16}};
+        {"0x0A", 10}, {"0X0a", 10}, {"0x", {}}, {"0X", {}},    {"12", 12},
+        {"-3", -3},   {"abc", {}},  {"", {}},   {"12abc", {}}, {"99999999999", {}},
+        {"0x1g", {}}, {"1.5", {}},  {" 7 ", 7}, {"0", 0},      {"0x7FFFFFFF", 2147483647},
+        {"0x10", 16}};
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text.toStdString());
         writeIni("[TIMER]\r\nRefresh Rate=" + text + "\r\nRounding=" + text + "\r\n");
@@ -108,9 +109,9 @@ TEST_F(GlobalOptionsTest, IntegersInDecimalOrHexadecimal) {
 }
 
 TEST_F(GlobalOptionsTest, BooleansReadAsIntegers) {
-    const std::vector<std::pair<QByteArray, bool>> cases{{"2", true},    {"1", true},   {"0", false},  {"-1", true},
-                                                         {"0x1", true},  {"yes", false}, {"true", false}, {"", false},
-                                                         {"0x0", false}, {"0x", false}};
+    const std::vector<std::pair<QByteArray, bool>> cases{
+        {"2", true},    {"1", true},     {"0", false}, {"-1", true},   {"0x1", true},
+        {"yes", false}, {"true", false}, {"", false},  {"0x0", false}, {"0x", false}};
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text.toStdString());
         writeIni("[TIMER]\r\nConfirm Exit=" + text + "\r\nAuto Backup=" + text + "\r\n");
@@ -148,7 +149,8 @@ TEST_F(GlobalOptionsTest, DeletedDataFolderFallsBackAndIsWrittenBack) {
 TEST_F(GlobalOptionsTest, ConfiguredFoldersGetATrailingDelimiter) {
     const QString data = program.file(QStringLiteral("MyData"));
     ASSERT_TRUE(QDir().mkpath(data));
-    writeIni(("[DATA]\r\nData Location=" + data + "\r\nBackup Location=" + program.file(QStringLiteral("NoSuch")) + "\r\n")
+    writeIni(("[DATA]\r\nData Location=" + data +
+              "\r\nBackup Location=" + program.file(QStringLiteral("NoSuch")) + "\r\n")
                  .toUtf8());
     const TGlobalOptions options(program.path());
     EXPECT_EQ(options.DataLocation, data + QLatin1Char('/'));
@@ -178,7 +180,8 @@ TEST_F(GlobalOptionsTest, CutoffTimeInTheUsersFormats) {
         options.CutOffTime = encode(1899, 12, 30, 17, 30);
         options.WriteSettings();
     }
-    EXPECT_TRUE(iniText().contains(QStringLiteral("Cutoff Time=30/12/1899 17:30:00"))) << iniText().toStdString();
+    EXPECT_TRUE(iniText().contains(QStringLiteral("Cutoff Time=30/12/1899 17:30:00")))
+        << iniText().toStdString();
     EXPECT_EQ(TGlobalOptions(program.path()).CutOffTime, encode(1899, 12, 30, 17, 30));
 
     // The default is written as 30 December 1899 at 6 pm.
@@ -187,7 +190,8 @@ TEST_F(GlobalOptionsTest, CutoffTimeInTheUsersFormats) {
         options.CutOffTime = 0.75;
         options.WriteSettings();
     }
-    EXPECT_TRUE(iniText().contains(QStringLiteral("Cutoff Time=30/12/1899 18:00:00"))) << iniText().toStdString();
+    EXPECT_TRUE(iniText().contains(QStringLiteral("Cutoff Time=30/12/1899 18:00:00")))
+        << iniText().toStdString();
 
     // Midnight is written as the date alone and read back as midnight.
     {
@@ -218,7 +222,8 @@ TEST_F(GlobalOptionsTest, CutoffTimeWrittenUnderAnotherLocaleFallsBackTo1800) {
 TEST_F(GlobalOptionsTest, SectionsAndKeysWithoutRegardToCase) {
     const QString data = program.file(QStringLiteral("CaseData/"));
     ASSERT_TRUE(QDir().mkpath(data));
-    writeIni(("[timer]\r\nrefresh rate=7\r\nCONFIRM EXIT=1\r\n[Data]\r\ndata location=" + data + "\r\n").toUtf8());
+    writeIni(
+        ("[timer]\r\nrefresh rate=7\r\nCONFIRM EXIT=1\r\n[Data]\r\ndata location=" + data + "\r\n").toUtf8());
     TGlobalOptions options(program.path());
     EXPECT_EQ(options.RefreshRate, 7);
     EXPECT_TRUE(options.ConfirmExit);
@@ -237,12 +242,15 @@ TEST_F(GlobalOptionsTest, WrittenFileHasTheDocumentedSectionsAndKeys) {
     options.WriteSettings();
     const QString text = iniText();
     for (const QString& line :
-         {QStringLiteral("[DATA]"), QStringLiteral("Backup Location=") + program.path() + QStringLiteral("Backup/"),
-          QStringLiteral("Data Location=") + program.path() + QStringLiteral("Data/"), QStringLiteral("[TIMER]"),
-          QStringLiteral("Refresh Rate=5"), QStringLiteral("Cutoff Time=30/12/1899 18:00:00"), QStringLiteral("Confirm Exit=0"),
+         {QStringLiteral("[DATA]"),
+          QStringLiteral("Backup Location=") + program.path() + QStringLiteral("Backup/"),
+          QStringLiteral("Data Location=") + program.path() + QStringLiteral("Data/"),
+          QStringLiteral("[TIMER]"), QStringLiteral("Refresh Rate=5"),
+          QStringLiteral("Cutoff Time=30/12/1899 18:00:00"), QStringLiteral("Confirm Exit=0"),
           QStringLiteral("Rounding=0"), QStringLiteral("Auto Stop On Exit=1"), QStringLiteral("Auto Stop=1"),
           QStringLiteral("Auto Backup=0")})
-        EXPECT_TRUE(text.contains(line + QStringLiteral("\r\n"))) << line.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(line + QStringLiteral("\r\n"))) << line.toStdString() << "\n"
+                                                                  << text.toStdString();
     // Text files have CR LF line ends; no bare LF.
     EXPECT_EQ(text.count(QLatin1Char('\n')), text.count(QStringLiteral("\r\n")));
 }
@@ -320,8 +328,9 @@ TEST_F(GlobalOptionsTest, GarbageIniGivesTheDefaults) {
     for (int i = 0; i < 5000; ++i)
         garbage += static_cast<char>((i * 131 + 7) % 256);
     for (const QByteArray& content :
-         {garbage, QByteArray("\0\0\0[TIMER]\0Refresh Rate=9", 25), QByteArray("[TIMER\r\nRefresh Rate=9\r\n"),
-          QByteArray("Refresh Rate=9\r\n"), QByteArray("\xEF\xBB\xBF"), QByteArray("[]\r\n=\r\n==\r\n[TIMER]\r\n=5\r\n"),
+         {garbage, QByteArray("\0\0\0[TIMER]\0Refresh Rate=9", 25),
+          QByteArray("[TIMER\r\nRefresh Rate=9\r\n"), QByteArray("Refresh Rate=9\r\n"),
+          QByteArray("\xEF\xBB\xBF"), QByteArray("[]\r\n=\r\n==\r\n[TIMER]\r\n=5\r\n"),
           QByteArray(100000, '[')}) {
         SCOPED_TRACE(content.left(20).toHex().toStdString());
         writeIni(content);
@@ -438,7 +447,8 @@ TEST_F(GlobalOptionsTest, FormPositionRoundTripKeepsTheSettings) {
     EXPECT_EQ(bounds.left, 30);
     EXPECT_EQ(bounds.height, 480);
     EXPECT_EQ(bounds.width, 640);
-    EXPECT_TRUE(iniText().contains(QStringLiteral("[EditTimesheet]\r\nTop=-5\r\nLeft=30\r\nHeight=480\r\nWidth=640\r\n")))
+    EXPECT_TRUE(iniText().contains(
+        QStringLiteral("[EditTimesheet]\r\nTop=-5\r\nLeft=30\r\nHeight=480\r\nWidth=640\r\n")))
         << iniText().toStdString();
     EXPECT_EQ(TGlobalOptions(program.path()).RefreshRate, 7);
 }
@@ -473,7 +483,8 @@ TEST(IniFile, KeysWithBlanksAndValuesAsTheyAre) {
     TempFolder folder;
     const QString path = folder.file(QStringLiteral("test.ini"));
     IniFile file(path);
-    file.writeString(QStringLiteral("Section One"), QStringLiteral("Key With Blanks"), QStringLiteral("a = b ; c"));
+    file.writeString(QStringLiteral("Section One"), QStringLiteral("Key With Blanks"),
+                     QStringLiteral("a = b ; c"));
     file.writeInteger(QStringLiteral("Section One"), QStringLiteral("Number"), -12);
     file.writeBool(QStringLiteral("Section One"), QStringLiteral("Flag"), true);
     file.save();
@@ -491,4 +502,32 @@ TEST(IniFile, KeysWithBlanksAndValuesAsTheyAre) {
     EXPECT_FALSE(back.hasKey(QStringLiteral("Section One"), QStringLiteral("Missing")));
     EXPECT_EQ(back.readString(QStringLiteral("Section One"), QStringLiteral("Missing"), QStringLiteral("fb")),
               QStringLiteral("fb"));
+}
+
+TEST_F(GlobalOptionsTest, ReportsAndHelpStayWithTheInstallationWhenTheProgramFolderMoves) {
+    TempFolder installation;
+    const TGlobalOptions options(program.path(), QString(), installation.path());
+    EXPECT_EQ(options.ReportsFolder, installation.path() + QStringLiteral("reports/"));
+    EXPECT_EQ(options.HelpFolder, installation.path() + QStringLiteral("help/"));
+    // Everything the program writes stays in the program folder.
+    EXPECT_EQ(options.ApplicationFolder, program.path());
+    EXPECT_EQ(options.IniFileName, ini());
+    expectDefaults(options);
+}
+
+TEST_F(GlobalOptionsTest, CutoffTimeEditedByHandIsReadNotReplacedByTheDefault) {
+    struct Case {
+        QByteArray text;
+        TDateTime timeOfDay;
+    };
+    for (const Case& c :
+         {Case{"17:30:00", encode(1899, 12, 30, 17, 30)},
+          Case{"30/12/1899 17:30", encode(1899, 12, 30, 17, 30)},
+          Case{"1/1/2000 10:00:00", encode(1899, 12, 30, 10)}, Case{"9:15", encode(1899, 12, 30, 9, 15)}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        writeIni("[TIMER]\r\nCutoff Time=" + c.text + "\r\n");
+        const TGlobalOptions options(program.path());
+        // What counts is the time of day the automatic stop uses.
+        EXPECT_DOUBLE_EQ(options.CutoffDateTime(encode(2024, 3, 5, 8)), encode(2024, 3, 5) + c.timeOfDay);
+    }
 }

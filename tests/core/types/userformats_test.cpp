@@ -3,6 +3,7 @@
 #include "core/types/userformats.h"
 #include "support/testsupport.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <limits>
 #include <time.h>
@@ -51,12 +52,11 @@ UserFormats german() {
 
 } // namespace
 
-TEST(UserFormats, FixedFormatsAreTheOnesTheTestsExpect) {
-    const UserFormats formats = UserFormats::fixed();
-    EXPECT_EQ(formats.shortDate, QStringLiteral("dd/MM/yyyy"));
-    EXPECT_EQ(formats.longTime, QStringLiteral("HH:mm:ss"));
-    EXPECT_EQ(formats.currencySymbol, QStringLiteral("$"));
-    EXPECT_EQ(UserFormats::current().shortDate, formats.shortDate);
+TEST(UserFormats, FixedFormatsAreInstalledForTheWholeRun) {
+    // Every expected text in the suites relies on these renderings, whatever the machine's locale.
+    const UserFormats& formats = UserFormats::current();
+    EXPECT_EQ(formats.formatDateTime(encode(2024, 3, 5, 14, 7, 9)), QStringLiteral("05/03/2024 14:07:09"));
+    EXPECT_EQ(formats.formatCurrency(Currency::fromCents(123450)), QStringLiteral("$1,234.50"));
 }
 
 TEST(UserFormats, SystemFormatsHaveAFourDigitYearAndSecondsWithoutZone) {
@@ -102,7 +102,9 @@ TEST(UserFormats, CurrencyWithTwoDecimalsRoundedHalfAwayFromZero) {
     EXPECT_EQ(formats.formatCurrency(Currency::fromRaw(49)), QStringLiteral("$0.00"));
     EXPECT_EQ(formats.formatCurrency(Currency::fromRaw(50)), QStringLiteral("$0.01"));
     // Negative amounts take the locale's negative currency form (Australian English: in parentheses).
-    const auto negative = [&](double value) { return formats.locale.toCurrencyString(-value, QStringLiteral("$"), 2); };
+    const auto negative = [&](double value) {
+        return formats.locale.toCurrencyString(-value, QStringLiteral("$"), 2);
+    };
     EXPECT_EQ(formats.formatCurrency(Currency::fromRaw(-12350)), negative(1.24));
     EXPECT_EQ(formats.formatCurrency(Currency::fromRaw(-12349)), negative(1.23));
     EXPECT_EQ(formats.formatCurrency(Currency::fromRaw(-49)), QStringLiteral("$0.00"));
@@ -121,7 +123,8 @@ TEST(UserFormats, CurrencyAtTheEndsOfItsRange) {
                   .replace(QLatin1Char('1'), QStringLiteral("922,337,203,685,477.58")));
     EXPECT_EQ(german().formatCurrency(Currency::fromRaw(std::numeric_limits<qint64>::min())),
               QStringLiteral("-922.337.203.685.477,58\u00A0€"));
-    EXPECT_EQ(formats.formatCurrency(Currency::fromRaw(123456789012345678)), QStringLiteral("$12,345,678,901,234.57"));
+    EXPECT_EQ(formats.formatCurrency(Currency::fromRaw(123456789012345678)),
+              QStringLiteral("$12,345,678,901,234.57"));
     EXPECT_EQ(formats.formatAmount(Currency::fromRaw(std::numeric_limits<qint64>::max())),
               QStringLiteral("922337203685477.58"));
     EXPECT_EQ(formats.formatAmount(Currency::fromRaw(std::numeric_limits<qint64>::min())),
@@ -141,8 +144,9 @@ TEST(UserFormats, AmountAsTypedIntoABox) {
 
 TEST(UserFormats, ParseDateTimeReadsWhatFormatDateTimeWrites) {
     const UserFormats formats = UserFormats::fixed();
-    for (const TDateTime value : {encode(2024, 3, 5), encode(2024, 3, 5, 14, 7, 9), 0.75, 0.0, encode(1850, 7, 1),
-                                  encode(1850, 7, 1, 6, 30), encode(2024, 2, 29, 23, 59, 59), encode(9999, 12, 31)}) {
+    for (const TDateTime value :
+         {encode(2024, 3, 5), encode(2024, 3, 5, 14, 7, 9), 0.75, 0.0, encode(1850, 7, 1),
+          encode(1850, 7, 1, 6, 30), encode(2024, 2, 29, 23, 59, 59), encode(9999, 12, 31)}) {
         SCOPED_TRACE(formats.formatDateTime(value).toStdString());
         const auto parsed = formats.parseDateTime(formats.formatDateTime(value));
         ASSERT_TRUE(parsed.has_value());
@@ -156,10 +160,10 @@ TEST(UserFormats, ParseDateTimeReadsWhatFormatDateTimeWrites) {
 
 TEST(UserFormats, ParseDateTimeRefusesWhatItCannotRead) {
     const UserFormats formats = UserFormats::fixed();
-    for (const QString& text : {QString(), QStringLiteral("   "), QStringLiteral("garbage"), QStringLiteral("31/02/2024"),
-                                QStringLiteral("12/30/1899 18:00:00"), QStringLiteral("05/03/2024 25:00:00"),
-                                QStringLiteral("05/03/2024 14:07"), QStringLiteral("2024-03-05"),
-                                QStringLiteral("05/03/2024 14:07:09 extra")}) {
+    for (const QString& text : {QString(), QStringLiteral("   "), QStringLiteral("garbage"),
+                                QStringLiteral("31/02/2024"), QStringLiteral("12/30/1899 18:00:00"),
+                                QStringLiteral("05/03/2024 25:00:00"), QStringLiteral("2024-03-05"),
+                                QStringLiteral("25:00"), QStringLiteral("05/03/2024 14:07:09 extra")}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_FALSE(formats.parseDateTime(text).has_value());
     }
@@ -189,3 +193,74 @@ TEST(UserFormats, ScopedFormatsAreRestoredAfterTheScope) {
     }
     EXPECT_EQ(UserFormats::current().formatDate(encode(2024, 3, 5)), QStringLiteral("05/03/2024"));
 }
+
+struct HandWritten {
+    const char* text;
+    TDateTime value;
+};
+
+void PrintTo(const HandWritten& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
+
+class HandWrittenDateTime : public ::testing::TestWithParam<HandWritten> {};
+
+// A time-of-day setting edited by hand in the user's formats is read, not replaced by the default.
+TEST_P(HandWrittenDateTime, IsReadInTheUsersFormats) {
+    const auto parsed = UserFormats::fixed().parseDateTime(QLatin1String(GetParam().text));
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_DOUBLE_EQ(*parsed, GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(UserFormats, HandWrittenDateTime,
+                         ::testing::Values(HandWritten{"17:30:00", datetime::encode(1899, 12, 30, 17, 30)},
+                                           HandWritten{"17:30", datetime::encode(1899, 12, 30, 17, 30)},
+                                           HandWritten{"7:05", datetime::encode(1899, 12, 30, 7, 5)},
+                                           HandWritten{"30/12/1899 17:30",
+                                                       datetime::encode(1899, 12, 30, 17, 30)},
+                                           HandWritten{"1/1/2000 10:00:00", encode(2000, 1, 1, 10)},
+                                           HandWritten{"1/1/2000", encode(2000, 1, 1)},
+                                           HandWritten{"5/03/2024 9:07:09", encode(2024, 3, 5, 9, 7, 9)}),
+                         [](const ::testing::TestParamInfo<HandWritten>& tested) {
+                             std::string name = tested.param.text;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return "At_" + name;
+                         });
+
+class LocaleFormats : public ::testing::TestWithParam<QLocale::Language> {};
+
+// The formats taken from a locale keep what the rest of the program relies on, whatever the locale
+// writes by default: a four-digit year, seconds without a zone, and a text that reads back.
+TEST_P(LocaleFormats, KeepFourDigitYearsSecondsAndReadBackWhatTheyWrite) {
+    const QLocale locale(GetParam());
+    const UserFormats formats = UserFormats::fromLocale(locale);
+    const std::string name = locale.name().toStdString();
+    EXPECT_EQ(formats.shortDate.count(QStringLiteral("yyyy")), 1)
+        << name << ' ' << formats.shortDate.toStdString();
+    EXPECT_FALSE(formats.shortDate.contains(QStringLiteral("yyyyy"))) << name;
+    EXPECT_TRUE(formats.longTime.contains(QLatin1Char('s'))) << name << ' ' << formats.longTime.toStdString();
+    EXPECT_FALSE(formats.longTime.contains(QLatin1Char('t')))
+        << name << ' ' << formats.longTime.toStdString();
+    for (const TDateTime value :
+         {encode(2024, 12, 31, 23, 59, 59), encode(2001, 2, 3, 4, 5, 6), encode(2024, 3, 5), 0.75}) {
+        const QString text = formats.formatDateTime(value);
+        const auto parsed = formats.parseDateTime(text);
+        ASSERT_TRUE(parsed.has_value()) << name << " \"" << text.toStdString() << '"';
+        EXPECT_DOUBLE_EQ(*parsed, value) << name << " \"" << text.toStdString() << '"';
+    }
+    // Money keeps its two decimals in the locale's own digits and separator.
+    const QString money = formats.formatCurrency(Currency::fromCents(123456));
+    EXPECT_TRUE(money.contains(locale.decimalPoint() + locale.toString(56)))
+        << name << ' ' << money.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(UserFormats, LocaleFormats,
+                         ::testing::Values(QLocale::English, QLocale::German, QLocale::French,
+                                           QLocale::Japanese, QLocale::Korean, QLocale::Hungarian,
+                                           QLocale::Finnish, QLocale::Arabic, QLocale::Persian,
+                                           QLocale::Chinese),
+                         [](const ::testing::TestParamInfo<QLocale::Language>& tested) {
+                             return QLocale(tested.param).name().toStdString();
+                         });

@@ -1,14 +1,16 @@
+#include "core/settings/globaloptions.h"
+#include "core/settings/inifile.h"
 #include "gui/app/mainform.h"
 #include "gui/tree/projecttreeview.h"
 #include "gui/tree/sidepanel.h"
-#include "core/settings/globaloptions.h"
-#include "core/settings/inifile.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -31,7 +33,6 @@ TEST(MainFormStartup, EmptyProgramFolderGetsItsFoldersAndTables) {
     EXPECT_EQ(window.menuBar()->actions().first()->text(), QStringLiteral("&File"));
     EXPECT_EQ(window.menuBar()->actions().at(1)->text(), QStringLiteral("&Reports"));
     EXPECT_EQ(window.CloseExit->text(), QStringLiteral("E&xit"));
-    EXPECT_EQ(window.CloseExit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
     EXPECT_EQ(window.PageControl->tabPosition(), QTabWidget::South);
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 0);
 }
@@ -69,7 +70,8 @@ TEST(MainFormStartup, DamagedDataFileIsReportedAndLeftAlone) {
     TMainForm window(program.path(), data);
 
     ASSERT_EQ(prompter.errors.size(), 2); // opening the data, then building the tree
-    EXPECT_TRUE(prompter.errors.first().contains(QStringLiteral("file is not a database"))) << prompter.errors.first().toStdString();
+    EXPECT_TRUE(prompter.errors.first().contains(QStringLiteral("file is not a database")))
+        << prompter.errors.first().toStdString();
     EXPECT_EQ(readFile(program.file(QStringLiteral("Data/client.dat"))), garbage);
     EXPECT_TRUE(QFileInfo(program.file(QStringLiteral("Data/vehicle.dat"))).isFile());
     EXPECT_EQ(rows::count(data, QStringLiteral("Vehicle")), 0); // the other tables still work
@@ -98,7 +100,8 @@ TEST(MainFormClose, ConfirmExitAsksAndNoKeepsTheWindowOpen) {
     EXPECT_FALSE(window.close());
     EXPECT_EQ(prompter.questions, QStringList{QStringLiteral("Do you wish to quit the program?")});
     EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("horalyn.ini"))) &&
-                 IniFile(program.file(QStringLiteral("horalyn.ini"))).hasKey(QStringLiteral("MainForm"), QStringLiteral("Top")));
+                 IniFile(program.file(QStringLiteral("horalyn.ini")))
+                     .hasKey(QStringLiteral("MainForm"), QStringLiteral("Top")));
 
     prompter.answer(Prompter::Answer::Yes);
     EXPECT_TRUE(window.close());
@@ -116,7 +119,7 @@ TEST(MainFormTree, TreeIsBuiltAtStartAndOnRefresh) {
     }
     TdmData data;
     TMainForm window(program.path(), data);
-    ProjectTreeModel* model = window.ProjectTree->treeModel();
+    ProjectHierarchyModel* model = window.ProjectTree->treeModel();
     ASSERT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("Acme"));
 
@@ -132,11 +135,24 @@ TEST(MainFormTree, PopupOffersTheTreeCommandsInOrder) {
     ScriptedPrompter prompter;
     TdmData data;
     TMainForm window(program.path(), data);
-    TProjectTreeView& tree = *window.ProjectTree;
-    QStringList texts;
-    for (QAction* action : {tree.SelectAction, tree.ExpandSelection, tree.ExpandAll, tree.CollapseSelection,
-                            tree.CollapseAll, tree.RefreshTreeAction})
-        texts << action->text();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("&Select"), QStringLiteral("Expand Selection"), QStringLiteral("Expand All"),
-                                  QStringLiteral("Collapse Selection"), QStringLiteral("Collapse All"), QStringLiteral("&Refresh")}));
+    const std::unique_ptr<QMenu> popup(window.ProjectTree->createPopup(nullptr));
+    ASSERT_NE(popup, nullptr);
+    QStringList items;
+    for (const QAction* action : popup->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items, (QStringList{"&Select", "-", "Expand Selection", "Expand All", "-", "Collapse Selection",
+                                  "Collapse All", "-", "&Refresh"}));
+}
+
+TEST(MainFormStartup, ReportsAndHelpAreLookedForBesideTheExecutable) {
+    // The program folder here is elsewhere, as when the executable's folder cannot be written.
+    TempFolder program;
+    ScriptedPrompter prompter;
+    TdmData data;
+    TMainForm window(program.path(), data);
+    ASSERT_NE(window.GlobalOptions(), nullptr);
+    const QString installed = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    EXPECT_EQ(window.GlobalOptions()->ReportsFolder, installed + QStringLiteral("reports/"));
+    EXPECT_EQ(window.GlobalOptions()->HelpFolder, installed + QStringLiteral("help/"));
+    EXPECT_EQ(window.GlobalOptions()->ApplicationFolder, program.path());
 }

@@ -1,16 +1,17 @@
+#include "core/settings/inifile.h"
+#include "core/types/clock.h"
 #include "gui/app/mainform.h"
 #include "gui/common/zullabel.h"
 #include "gui/timer/timercontrol.h"
 #include "gui/tree/projecttreeview.h"
-#include "core/settings/inifile.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"
-#include "core/types/clock.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +37,7 @@ protected:
         return window;
     }
 
+    // Selects a node and starts the timer on it; asserts, so it is called under ASSERT_NO_FATAL_FAILURE.
     void selectAndStart(TMainForm& window, const QString& key) {
         ASSERT_TRUE(window.ProjectTree->selectKey(key));
         window.ProjectTree->SelectAction->trigger();
@@ -84,17 +86,18 @@ TEST_F(MainWindowWithProjects, SelectHandsProjectNodesToTheTimer) {
 
 TEST_F(MainWindowWithProjects, SelectWhileRunningWarnsAndKeepsTheProject) {
     auto window = open();
-    selectAndStart(*window, project);
+    ASSERT_NO_FATAL_FAILURE(selectAndStart(*window, project));
     ASSERT_TRUE(window->ProjectTree->selectKey(subProject));
     window->ProjectTree->SelectAction->trigger();
-    EXPECT_EQ(prompter.warnings, QStringList{QStringLiteral("Project Timer currently active, cannot select.")});
+    EXPECT_EQ(prompter.warnings,
+              QStringList{QStringLiteral("Project Timer currently active, cannot select.")});
     EXPECT_EQ(window->TimerPage()->ProjectObject->KeyValue, project);
     EXPECT_TRUE(window->TimerPage()->isRunning());
 }
 
 TEST_F(MainWindowWithProjects, ClosingStopsARunningTimerAndWritesItsRow) {
     auto window = open("[TIMER]\nConfirm Exit=1\n");
-    selectAndStart(*window, project);
+    ASSERT_NO_FATAL_FAILURE(selectAndStart(*window, project));
     clock.advanceMinutes(90);
 
     prompter.answer(Prompter::Answer::No); // "Do you wish to quit the program?"
@@ -109,10 +112,11 @@ TEST_F(MainWindowWithProjects, ClosingStopsARunningTimerAndWritesItsRow) {
 
 TEST_F(MainWindowWithProjects, WithoutAutoStopOnExitARunningTimerRefusesTheClose) {
     auto window = open("[TIMER]\nAuto Stop On Exit=0\nConfirm Exit=1\nAuto Backup=1\n");
-    selectAndStart(*window, project);
+    ASSERT_NO_FATAL_FAILURE(selectAndStart(*window, project));
 
     EXPECT_FALSE(window->close());
-    EXPECT_EQ(prompter.warnings, QStringList{QStringLiteral("The project timer is still active, cannot quit.")});
+    EXPECT_EQ(prompter.warnings,
+              QStringList{QStringLiteral("The project timer is still active, cannot quit.")});
     EXPECT_TRUE(prompter.questions.isEmpty()); // no exit question, no backup
     EXPECT_TRUE(window->TimerPage()->isRunning());
     EXPECT_FALSE(QFileInfo::exists(program.file(QStringLiteral("Backup/client.dat"))));
@@ -128,8 +132,87 @@ TEST_F(MainWindowWithProjects, AutoBackupRunsOnlyWhenTheCloseGoesAhead) {
     prompter.answer(Prompter::Answer::Yes);
     EXPECT_TRUE(window->close());
     for (const char* name : {"client.dat", "project.dat", "timesheet.dat", "account.dat", "vehicle.dat"})
-        EXPECT_TRUE(QFileInfo(program.file(QStringLiteral("Backup/") + QLatin1String(name))).isFile()) << name;
+        EXPECT_TRUE(QFileInfo(program.file(QStringLiteral("Backup/") + QLatin1String(name))).isFile())
+            << name;
     EXPECT_EQ(window->maintenanceStatus(), QStringLiteral("Backing up vehicle.dat"));
-    EXPECT_TRUE(IniFile(program.file(QStringLiteral("horalyn.ini"))).hasKey(QStringLiteral("MainForm"), QStringLiteral("Width")));
+    EXPECT_TRUE(IniFile(program.file(QStringLiteral("horalyn.ini")))
+                    .hasKey(QStringLiteral("MainForm"), QStringLiteral("Width")));
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
 }
+
+namespace {
+
+enum class Gesture { Return, Enter, DoubleClick };
+
+void PrintTo(Gesture gesture, std::ostream* out) {
+    *out << (gesture == Gesture::Return ? "Return" : gesture == Gesture::Enter ? "Enter" : "DoubleClick");
+}
+
+class TreeGesture : public MainWindowWithProjects, public ::testing::WithParamInterface<Gesture> {
+protected:
+    // Acts on the node of that key as a user would.
+    void perform(TMainForm& window, const QString& key) {
+        TProjectTreeView& tree = *window.ProjectTree;
+        tree.expandAll();
+        ASSERT_TRUE(tree.selectKey(key));
+        switch (GetParam()) {
+        case Gesture::Return:
+            QTest::keyClick(&tree, Qt::Key_Return);
+            break;
+        case Gesture::Enter:
+            QTest::keyClick(&tree, Qt::Key_Enter, Qt::KeypadModifier);
+            break;
+        case Gesture::DoubleClick: {
+            const QRect cell = tree.visualRect(tree.currentIndex());
+            ASSERT_FALSE(cell.isEmpty());
+            QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, cell.center());
+            break;
+        }
+        }
+    }
+};
+
+} // namespace
+
+TEST_P(TreeGesture, OnAProjectDoesWhatSelectDoes) {
+    auto window = open();
+    ASSERT_NO_FATAL_FAILURE(perform(*window, client));
+    EXPECT_EQ(window->TimerPage()->ProjectObject, nullptr); // a client is not timed
+    ASSERT_NO_FATAL_FAILURE(perform(*window, subProject));
+    ASSERT_NE(window->TimerPage()->ProjectObject, nullptr);
+    EXPECT_EQ(window->TimerPage()->ProjectObject->KeyValue, subProject);
+
+    window->TimerPage()->StartAction->trigger();
+    ASSERT_NO_FATAL_FAILURE(perform(*window, project));
+    EXPECT_EQ(prompter.warnings, QStringList{"Project Timer currently active, cannot select."});
+    EXPECT_EQ(window->TimerPage()->ProjectObject->KeyValue, subProject);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, TreeGesture,
+                         ::testing::Values(Gesture::Return, Gesture::Enter, Gesture::DoubleClick));
+
+class ExitKey : public MainWindowWithProjects, public ::testing::WithParamInterface<QKeyCombination> {};
+
+void PrintTo(QKeyCombination key, std::ostream* out) {
+    *out << QKeySequence(key).toString().toStdString();
+}
+
+TEST_P(ExitKey, RunsTheCloseGuard) {
+    auto window = open("[TIMER]\r\nConfirm Exit=1\r\n");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    prompter.answer(Prompter::Answer::No);
+    QTest::keyClick(window.get(), GetParam().key(), GetParam().keyboardModifiers());
+    EXPECT_EQ(prompter.questions, QStringList{"Do you wish to quit the program?"});
+    EXPECT_TRUE(window->isVisible());
+
+    prompter.answer(Prompter::Answer::Yes);
+    QTest::keyClick(window.get(), GetParam().key(), GetParam().keyboardModifiers());
+    EXPECT_FALSE(window->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, ExitKey, ::testing::Values(Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_Q),
+    [](const ::testing::TestParamInfo<QKeyCombination>& tested) {
+        return QKeySequence(tested.param).toString().replace(QLatin1Char('+'), QLatin1Char('_')).toStdString();
+    });

@@ -5,7 +5,11 @@
 #include "gui/timer/pauseform.h"
 #include "gui/tree/projecttreeview.h"
 
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTest>
 #include <QTimer>
 
 using datetime::encode;
@@ -102,11 +106,14 @@ TEST(PauseDialog, ShowsTheRunningPauseEveryFiveSeconds) {
 
 namespace {
 
-// Selects a node of the interrupt dialog's tree and runs its "&Select".
+// Selects a node of the interrupt dialog's tree and runs its "&Select". It runs inside modal
+// hooks, which return a result, so a missing node is a failure that lets the dialog close.
 void choose(TInterruptProjectForm& form, const QString& key) {
     form.ProjectTree->expandAll();
-    ASSERT_TRUE(form.ProjectTree->selectKey(key));
-    form.SelectAction->trigger();
+    const bool found = form.ProjectTree->selectKey(key);
+    EXPECT_TRUE(found) << key.toStdString();
+    if (found)
+        form.SelectAction->trigger();
 }
 
 } // namespace
@@ -202,4 +209,39 @@ TEST_F(TimerPageTest, InterruptWithinOneMinuteAddsNothing) {
     }
     EXPECT_EQ(page->Period.TotalInterrupt, 0.0);
     EXPECT_TRUE(page->isRunning());
+}
+
+TEST_F(TimerPageTest, EscapeDoesNotEndTheInterrupt) {
+    page->SetProject(project(roofKey));
+    at(9, 0);
+    page->HandleAction(page->StartAction);
+    at(10, 0);
+    {
+        ModalScope modal([&](QDialog& dialog) {
+            auto* form = as<TInterruptProjectForm>(dialog);
+            choose(*form, gardenKey);
+            at(10, 5);
+            // Typed while writing the notes of the interrupting work, and on the dialog itself.
+            QTest::keyClick(form->NestedTimer->Notes, Qt::Key_Escape);
+            QTest::keyClick(form, Qt::Key_Escape);
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_TRUE(timesheets().isEmpty());
+            at(10, 20);
+            return static_cast<int>(QDialog::Rejected); // the close box
+        });
+        page->HandleAction(page->InterruptAction);
+    }
+    EXPECT_NEAR(page->Period.TotalInterrupt, minutes(20), 1e-9);
+}
+
+TEST_F(TimerPageTest, DialogHintsShowInTheDialogsOwnStatusBar) {
+    TInterruptProjectForm form(db.data, options, 1);
+    QStatusTipEvent tip(QStringLiteral("Expand every node."));
+    QCoreApplication::sendEvent(form.ProjectTree->viewport(), &tip);
+    EXPECT_EQ(form.StatusBar1->currentMessage(), QStringLiteral("Expand every node."));
+    // The nested timer page keeps its hints in its own status line.
+    QStatusTipEvent pageTip(QStringLiteral("Start timing."));
+    QCoreApplication::sendEvent(form.NestedTimer->Notes, &pageTip);
+    EXPECT_EQ(form.NestedTimer->StatusBar1->currentMessage(), QStringLiteral("Start timing."));
+    EXPECT_EQ(form.StatusBar1->currentMessage(), QStringLiteral("Expand every node."));
 }

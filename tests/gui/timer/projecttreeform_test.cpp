@@ -17,6 +17,10 @@ struct SelectCase {
     bool warned;
 };
 
+void PrintTo(const SelectCase& c, std::ostream* out) {
+    *out << (*c.context ? c.context : "NoContext") << (c.pickClient ? "_Client" : "_SubProject");
+}
+
 } // namespace
 
 class ProjectTreeFormTest : public ::testing::TestWithParam<SelectCase> {};
@@ -62,6 +66,13 @@ TEST(ProjectTreeForm, IsCaptionedAndOffersTheTreeCommands) {
     TProjectTree dialog(db.data);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Project"));
     EXPECT_EQ(dialog.property("helpContext").toInt(), 23);
+    const std::unique_ptr<QMenu> popup(dialog.ProjectTree->createPopup(nullptr));
+    ASSERT_NE(popup, nullptr);
+    QStringList items;
+    for (const QAction* action : popup->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items, (QStringList{"&Select", "-", "Expand Selection", "Expand All", "-", "Collapse Selection",
+                                  "Collapse All", "-", "&Refresh"}));
     EXPECT_EQ(dialog.Button1->text(), QStringLiteral("&Select"));
     EXPECT_EQ(dialog.Button4->text(), QStringLiteral("&Cancel"));
     dialog.Button4->click();

@@ -1,4 +1,4 @@
-#include "projecttree.h"
+#include "projecthierarchy.h"
 
 #include "core/data/datamodule.h"
 #include "core/data/query.h"
@@ -6,30 +6,38 @@
 #include <algorithm>
 #include <optional>
 
-int ProjectTreeNode::level() const {
+int HierarchyNode::level() const {
     int depth = 0;
-    for (const ProjectTreeNode* node = parent; node; node = node->parent)
+    for (const HierarchyNode* node = parent; node; node = node->parent)
         ++depth;
     return depth;
 }
 
-std::shared_ptr<TClient> ProjectTreeNode::client() const { return std::dynamic_pointer_cast<TClient>(object); }
+std::shared_ptr<TClient> HierarchyNode::client() const {
+    return std::dynamic_pointer_cast<TClient>(object);
+}
 
-std::shared_ptr<TProject> ProjectTreeNode::project() const { return std::dynamic_pointer_cast<TProject>(object); }
+std::shared_ptr<TProject> HierarchyNode::project() const {
+    return std::dynamic_pointer_cast<TProject>(object);
+}
 
-void ProjectTree::reserve(int nodes) { byKey_.reserve(nodes); }
+void ProjectHierarchy::reserve(int nodes) {
+    byKey_.reserve(nodes);
+}
 
-ProjectTreeNode* ProjectTree::findByKey(const QString& key) const { return byKey_.value(key, nullptr); }
+HierarchyNode* ProjectHierarchy::findByKey(const QString& key) const {
+    return byKey_.value(key, nullptr);
+}
 
-void ProjectTree::index(ProjectTreeNode* node) {
+void ProjectHierarchy::index(HierarchyNode* node) {
     // The first node placed with a key wins, as a top-to-bottom search would find it.
     const QString key = node->object ? node->object->KeyValue : QString();
     if (!byKey_.contains(key))
         byKey_.insert(key, node);
 }
 
-ProjectTreeNode* ProjectTree::addRoot(const QString& caption, TBusinessObjectPtr object) {
-    auto node = std::make_unique<ProjectTreeNode>();
+HierarchyNode* ProjectHierarchy::addRoot(const QString& caption, TBusinessObjectPtr object) {
+    auto node = std::make_unique<HierarchyNode>();
     node->caption = caption;
     node->object = std::move(object);
     node->row = static_cast<int>(roots.size());
@@ -38,8 +46,9 @@ ProjectTreeNode* ProjectTree::addRoot(const QString& caption, TBusinessObjectPtr
     return roots.back().get();
 }
 
-ProjectTreeNode* ProjectTree::addChild(ProjectTreeNode& parent, const QString& caption, TBusinessObjectPtr object) {
-    auto node = std::make_unique<ProjectTreeNode>();
+HierarchyNode* ProjectHierarchy::addChild(HierarchyNode& parent, const QString& caption,
+                                          TBusinessObjectPtr object) {
+    auto node = std::make_unique<HierarchyNode>();
     node->caption = caption;
     node->object = std::move(object);
     node->parent = &parent;
@@ -186,15 +195,16 @@ std::vector<TreeRow> readRows(TdmData& data) {
 
 } // namespace
 
-std::unique_ptr<ProjectTree> BuildProjectTreeData(TdmData& data) {
+std::unique_ptr<ProjectHierarchy> ReadProjectHierarchy(TdmData& data) {
     const std::vector<TreeRow> rows = readRows(data);
     std::vector<const TreeRow*> ordered;
     ordered.reserve(rows.size());
     for (const TreeRow& row : rows)
         ordered.push_back(&row);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const TreeRow* a, const TreeRow* b) { return rowBefore(*a, *b); });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const TreeRow* a, const TreeRow* b) { return rowBefore(*a, *b); });
 
-    auto tree = std::make_unique<ProjectTree>();
+    auto tree = std::make_unique<ProjectHierarchy>();
     tree->reserve(static_cast<int>(rows.size()));
     for (const TreeRow* entry : ordered) {
         const TreeRow& row = *entry;
@@ -202,12 +212,12 @@ std::unique_ptr<ProjectTree> BuildProjectTreeData(TdmData& data) {
         const QString parentKey = row.project ? row.project->PR_PR->Value.asText() : QString();
         if (projectKey == parentKey) {
             // A top-level project (it holds its own key as parent), or a client without projects.
-            ProjectTreeNode* clientNode = tree->findByKey(row.client->KeyValue);
+            HierarchyNode* clientNode = tree->findByKey(row.client->KeyValue);
             if (!clientNode)
                 clientNode = tree->addRoot(row.client->CL_Name->Value.asText(), row.client);
             if (!projectKey.isEmpty())
                 tree->addChild(*clientNode, row.project->PR_Name->Value.asText(), row.project);
-        } else if (ProjectTreeNode* parentNode = tree->findByKey(parentKey)) {
+        } else if (HierarchyNode* parentNode = tree->findByKey(parentKey)) {
             tree->addChild(*parentNode, row.project->PR_Name->Value.asText(), row.project);
         }
     }

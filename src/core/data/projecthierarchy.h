@@ -10,13 +10,13 @@
 class TdmData;
 
 // One node of the client and project tree: a client at level 0, a project deeper.
-struct ProjectTreeNode {
+struct HierarchyNode {
     QString caption;
     // A TClient on a root, a TProject below. Shared, so a holder keeps it across rebuilds.
     TBusinessObjectPtr object;
-    ProjectTreeNode* parent = nullptr;
+    HierarchyNode* parent = nullptr;
     int row = 0; // position among its siblings
-    std::vector<std::unique_ptr<ProjectTreeNode>> children;
+    std::vector<std::unique_ptr<HierarchyNode>> children;
 
     int level() const;
     bool isClient() const { return parent == nullptr; }
@@ -25,25 +25,25 @@ struct ProjectTreeNode {
 };
 
 // The whole tree: one root per client in client-name order, projects and sub-projects below.
-class ProjectTree {
+class ProjectHierarchy {
 public:
-    std::vector<std::unique_ptr<ProjectTreeNode>> roots;
+    std::vector<std::unique_ptr<HierarchyNode>> roots;
 
     // The node first placed with that payload key (CL_PK of a client, PR_PK of a project); nullptr if none.
-    ProjectTreeNode* findByKey(const QString& key) const;
+    HierarchyNode* findByKey(const QString& key) const;
     int nodeCount() const { return static_cast<int>(byKey_.size()); }
 
     // Room for that many nodes, so a large rebuild does not grow the key index step by step.
     void reserve(int nodes);
-    ProjectTreeNode* addRoot(const QString& caption, TBusinessObjectPtr object);
-    ProjectTreeNode* addChild(ProjectTreeNode& parent, const QString& caption, TBusinessObjectPtr object);
+    HierarchyNode* addRoot(const QString& caption, TBusinessObjectPtr object);
+    HierarchyNode* addChild(HierarchyNode& parent, const QString& caption, TBusinessObjectPtr object);
 
 private:
-    void index(ProjectTreeNode* node);
-    QHash<QString, ProjectTreeNode*> byKey_;
+    void index(HierarchyNode* node);
+    QHash<QString, HierarchyNode*> byKey_;
 };
 
 // Reads the client and project tables and builds the tree: clients by name, under each its
 // projects by depth, then parent key, then key; a sub-project whose parent is missing and a
 // project whose client is missing are left out. Engine errors are thrown.
-std::unique_ptr<ProjectTree> BuildProjectTreeData(TdmData& data);
+std::unique_ptr<ProjectHierarchy> ReadProjectHierarchy(TdmData& data);

@@ -1,4 +1,4 @@
-#include "core/data/projecttree.h"
+#include "core/data/projecthierarchy.h"
 #include "core/data/query.h"
 #include "support/testsupport.h"
 
@@ -7,9 +7,9 @@
 namespace {
 
 // Captions of the tree, one line per node, indented two blanks per level.
-QStringList outline(const ProjectTree& tree) {
+QStringList outline(const ProjectHierarchy& tree) {
     QStringList lines;
-    std::function<void(const ProjectTreeNode&)> walk = [&](const ProjectTreeNode& node) {
+    std::function<void(const HierarchyNode&)> walk = [&](const HierarchyNode& node) {
         lines << QString(node.level() * 2, QLatin1Char(' ')) + node.caption;
         for (const auto& child : node.children)
             walk(*child);
@@ -19,11 +19,13 @@ QStringList outline(const ProjectTree& tree) {
     return lines;
 }
 
-QString key(int n) { return QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(n, 8, 10, QLatin1Char('0')); }
+QString key(int n) {
+    return QStringLiteral("{%1-0000-0000-0000-000000000000}").arg(n, 8, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
-TEST(ProjectTree, PlacesClientsProjectsAndSubProjects) {
+TEST(ProjectHierarchy, PlacesClientsProjectsAndSubProjects) {
     TestDatabase db;
     TdmData& data = db.data;
     const QString zeta = rows::addClient(data, QStringLiteral("Zeta Pty Ltd"), {}, key(1));
@@ -40,7 +42,7 @@ TEST(ProjectTree, PlacesClientsProjectsAndSubProjects) {
     rows::addProject(data, acme, QStringLiteral("Orphan"), key(99), 2, {}, key(50));
     rows::addProject(data, key(98), QStringLiteral("Clientless"), {}, 1, {}, key(51));
 
-    const auto tree = BuildProjectTreeData(data);
+    const auto tree = ReadProjectHierarchy(data);
     EXPECT_EQ(outline(*tree), (QStringList{
                                   QStringLiteral("Acme"),
                                   QStringLiteral("  Website"),
@@ -55,21 +57,23 @@ TEST(ProjectTree, PlacesClientsProjectsAndSubProjects) {
     EXPECT_EQ(tree->nodeCount(), 9);
 }
 
-TEST(ProjectTree, NodesCarryTheirRecordObjects) {
+TEST(ProjectHierarchy, NodesCarryTheirRecordObjects) {
     TestDatabase db;
-    const QString client = rows::addClient(db.data, QStringLiteral("O'Brien & Sons"), Currency::fromCents(9000));
-    const QString top = rows::addProject(db.data, client, QStringLiteral("Roof"), {}, 1, Currency::fromCents(12050));
+    const QString client =
+        rows::addClient(db.data, QStringLiteral("O'Brien & Sons"), Currency::fromCents(9000));
+    const QString top =
+        rows::addProject(db.data, client, QStringLiteral("Roof"), {}, 1, Currency::fromCents(12050));
     const QString sub = rows::addProject(db.data, client, QStringLiteral("Gutters"), top, 2);
 
-    const auto tree = BuildProjectTreeData(db.data);
-    const ProjectTreeNode* root = tree->findByKey(client);
+    const auto tree = ReadProjectHierarchy(db.data);
+    const HierarchyNode* root = tree->findByKey(client);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->level(), 0);
     ASSERT_NE(root->client(), nullptr);
     EXPECT_EQ(root->client()->TableName, QStringLiteral("Client"));
     EXPECT_EQ(root->client()->CL_DefaultRate->Value.asCurrency(), Currency::fromCents(9000));
 
-    const ProjectTreeNode* subNode = tree->findByKey(sub);
+    const HierarchyNode* subNode = tree->findByKey(sub);
     ASSERT_NE(subNode, nullptr);
     EXPECT_EQ(subNode->level(), 2);
     const auto project = subNode->project();
@@ -80,14 +84,14 @@ TEST(ProjectTree, NodesCarryTheirRecordObjects) {
     EXPECT_EQ(tree->findByKey(top)->project()->PR_Rate->Value.asCurrency(), Currency::fromCents(12050));
 }
 
-TEST(ProjectTree, ClientsWithTheSameNameKeepTheirOwnProjects) {
+TEST(ProjectHierarchy, ClientsWithTheSameNameKeepTheirOwnProjects) {
     TestDatabase db;
     const QString first = rows::addClient(db.data, QStringLiteral("Smith"), {}, key(1));
     const QString second = rows::addClient(db.data, QStringLiteral("Smith"), {}, key(2));
     rows::addProject(db.data, first, QStringLiteral("Kitchen"));
     rows::addProject(db.data, second, QStringLiteral("Garage"));
 
-    const auto tree = BuildProjectTreeData(db.data);
+    const auto tree = ReadProjectHierarchy(db.data);
     ASSERT_EQ(tree->roots.size(), 2u);
     for (const auto& root : tree->roots) {
         ASSERT_EQ(root->children.size(), 1u);
@@ -95,28 +99,28 @@ TEST(ProjectTree, ClientsWithTheSameNameKeepTheirOwnProjects) {
     }
 }
 
-TEST(ProjectTree, ObjectsOutliveARebuild) {
+TEST(ProjectHierarchy, ObjectsOutliveARebuild) {
     TestDatabase db;
     const QString client = rows::addClient(db.data, QStringLiteral("Acme"));
     const QString project = rows::addProject(db.data, client, QStringLiteral("Website"));
 
-    auto tree = BuildProjectTreeData(db.data);
+    auto tree = ReadProjectHierarchy(db.data);
     const TProjectPtr held = tree->findByKey(project)->project();
     const std::weak_ptr<TBusinessObject> unheld = tree->findByKey(client)->object;
-    tree = BuildProjectTreeData(db.data);
+    tree = ReadProjectHierarchy(db.data);
 
     EXPECT_EQ(held->PR_Name->Value.asText(), QStringLiteral("Website"));
     EXPECT_NE(tree->findByKey(project)->project(), held); // a rebuild makes fresh objects
     EXPECT_TRUE(unheld.expired());                        // and frees those nobody holds
 }
 
-TEST(ProjectTree, ClientNamesSortAsTheEngineSortsText) {
+TEST(ProjectHierarchy, ClientNamesSortAsTheEngineSortsText) {
     TestDatabase db;
     // Upper case before lower case before accented letters; a character beyond the basic plane
     // after every character of it, as UTF-8 bytes order them.
-    for (const QString& name : {QStringLiteral("émile"), QString::fromUtf8("\xF0\x9F\x98\x80 Smile"),
-                                QStringLiteral("apple"), QStringLiteral("Zeta"), QString::fromUtf8("\xEF\xBF\xBD Mark"),
-                                QStringLiteral("Ärzte")})
+    for (const QString& name :
+         {QStringLiteral("émile"), QString::fromUtf8("\xF0\x9F\x98\x80 Smile"), QStringLiteral("apple"),
+          QStringLiteral("Zeta"), QString::fromUtf8("\xEF\xBF\xBD Mark"), QStringLiteral("Ärzte")})
         rows::addClient(db.data, name);
     TQuery query(db.data.MainDB);
     query.SQL() << QStringLiteral("SELECT CL_Name FROM CLIENT ORDER BY CL_NAME");
@@ -125,7 +129,7 @@ TEST(ProjectTree, ClientNamesSortAsTheEngineSortsText) {
     for (; !query.Eof(); query.Next())
         expected << query.field(0).asText();
 
-    const auto tree = BuildProjectTreeData(db.data);
+    const auto tree = ReadProjectHierarchy(db.data);
     QStringList roots;
     for (const auto& root : tree->roots)
         roots << root->caption;

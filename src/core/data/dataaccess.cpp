@@ -1,0 +1,61 @@
+#include "dataaccess.h"
+
+#include "core/types/logging.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QThread>
+
+namespace dataaccess {
+
+SQLite::Database& connection(TDatabase& database) {
+    // Without an application object there is no GUI thread to compare with (benchmarks, tools).
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        qCCritical(lcData) << "the connection was used from a thread other than the GUI thread";
+        throw HoralynError(QCoreApplication::translate(
+            "dataaccess", "The data files can only be used from the program's main thread."));
+    }
+    return database.db();
+}
+
+std::vector<const TableDef*> tablesIn(const QString& sqlText) {
+    std::vector<const TableDef*> found;
+    for (const TableDef& table : schema::tables()) {
+        const QRegularExpression word(QStringLiteral("\\b%1\\b").arg(table.qsqlName()),
+                                      QRegularExpression::CaseInsensitiveOption);
+        if (word.match(sqlText).hasMatch())
+            found.push_back(&table);
+    }
+    return found;
+}
+
+HoralynError engineError(const SQLite::Exception& error, const TDatabase& database, Access access,
+                         const std::vector<const TableDef*>& tables) {
+    const QString reason = QString::fromUtf8(error.what());
+    const QString folder = QDir::toNativeSeparators(database.folder());
+    if (tables.empty()) {
+        return HoralynError(access == Access::Read
+                                ? QCoreApplication::translate("dataaccess", "Cannot read the data in %1: %2")
+                                      .arg(folder, reason)
+                                : QCoreApplication::translate("dataaccess", "Cannot write the data in %1: %2")
+                                      .arg(folder, reason));
+    }
+    QStringList names;
+    for (const TableDef* table : tables)
+        names << QStringLiteral("%1 (%2)").arg(
+            table->qsqlName(),
+            QDir::toNativeSeparators(datafiles::resolve(database.folder(), table->qfileName())));
+    const QString list = names.join(QStringLiteral(", "));
+    if (access == Access::Read)
+        return HoralynError(
+            tables.size() == 1
+                ? QCoreApplication::translate("dataaccess", "Cannot read the table %1: %2").arg(list, reason)
+                : QCoreApplication::translate("dataaccess", "Cannot read the tables %1: %2")
+                      .arg(list, reason));
+    return HoralynError(
+        QCoreApplication::translate("dataaccess", "Cannot write to the table %1: %2").arg(list, reason));
+}
+
+} // namespace dataaccess
