@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/common/helptopics.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -18,7 +20,7 @@ class TdmData;
 class TCustomTimesheetForm : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kHelpContext = 21;
+    static constexpr int kHelpContext = helptopic::kCustomTimesheetReport;
 
     TCustomTimesheetForm(TdmData& data, const QString& reportsFolder, QWidget* parent = nullptr);
 

@@ -79,8 +79,9 @@ void paintReportDocument(QTextDocument& document, QPagedPaintDevice& device, con
     QPainter painter(&device);
     const double scale = device.logicalDpiX() / kLayoutDpi;
     painter.scale(scale, device.logicalDpiY() / kLayoutDpi);
+    // In layout units, which the painter scales to the device like the document's own text.
     QFont footerFont = document.defaultFont();
-    footerFont.setPointSizeF(7.5);
+    footerFont.setPixelSize(10);
 
     for (int number = first; number <= last; ++number) {
         if (number > first)

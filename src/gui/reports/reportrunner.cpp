@@ -5,6 +5,7 @@
 #include "core/reports/reportrender.h"
 #include "core/types/clock.h"
 #include "core/types/error.h"
+#include "core/types/logging.h"
 #include "core/types/userformats.h"
 #include "gui/common/prompter.h"
 #include "gui/reports/reportdocument.h"
@@ -39,10 +40,10 @@ std::unique_ptr<QTextDocument> buildInBackground(QWidget* parent, QString templa
                                                  ReportInput input, QPageLayout layout) {
     auto state = std::make_shared<BuildState>();
     QThread* guiThread = QThread::currentThread();
-    QThread* worker = QThread::create([state, guiThread, templateText = std::move(templateText),
-                                       templateName = std::move(templateName), input = std::move(input)] {
+    QThread* worker = QThread::create([state, guiThread, text = std::move(templateText),
+                                       name = std::move(templateName), report = std::move(input)] {
         try {
-            const QString html = renderReport(templateText, input, templateName);
+            const QString html = renderReport(text, report, name);
             if (state->cancelled)
                 return;
             auto document = parseReportDocument(html);
@@ -74,6 +75,19 @@ std::unique_ptr<QTextDocument> buildInBackground(QWidget* parent, QString templa
 
     if (!worker->isFinished()) {
         state->cancelled = true;
+        qCInfo(lcReports) << "report preparation cancelled";
+        // Nobody waits for this result any more, so an error in it is only logged.
+        QObject::connect(worker, &QThread::finished, worker, [state] {
+            if (!state->error)
+                return;
+            try {
+                std::rethrow_exception(state->error);
+            } catch (const std::exception& error) {
+                qCWarning(lcReports) << "a cancelled report failed:" << error.what();
+            } catch (...) {
+                qCWarning(lcReports) << "a cancelled report failed";
+            }
+        });
         QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(); });
         return nullptr;
