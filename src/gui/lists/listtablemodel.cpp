@@ -1,12 +1,10 @@
 #include "listtablemodel.h"
 
 #include "core/lists/listdisplay.h"
+#include "core/types/logging.h"
 
 #include <QBrush>
 #include <QFont>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcLists, "horalyn.lists")
 
 ListTableModel::ListTableModel(ListResult& result, QObject* parent)
     : QAbstractTableModel(parent), result_(result) {}

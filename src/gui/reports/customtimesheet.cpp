@@ -43,8 +43,8 @@ const TDateTime kNoEndDate = datetime::encode(9999, 12, 31);
 
 } // namespace
 
-TCustomTimesheetForm::TCustomTimesheetForm(TdmData& data, const QString& reportsFolder, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), data_(data),
+TCustomTimesheetForm::TCustomTimesheetForm(TdmData& database, const QString& reportsFolder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), data_(database),
       reportsFolder_(reportsFolder) {
     setObjectName(QStringLiteral("CustomTimesheetForm"));
     setWindowTitle(tr("Custom Timesheet Report"));

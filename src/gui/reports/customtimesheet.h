@@ -22,7 +22,7 @@ class TCustomTimesheetForm : public QDialog {
 public:
     static constexpr int kHelpContext = helptopic::kCustomTimesheetReport;
 
-    TCustomTimesheetForm(TdmData& data, const QString& reportsFolder, QWidget* parent = nullptr);
+    TCustomTimesheetForm(TdmData& database, const QString& reportsFolder, QWidget* parent = nullptr);
 
     QGroupBox* GroupBox4 = nullptr;
     QLabel* Label4 = nullptr;

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {text("Beta"), FieldValue::null(), text("XYZ"), FieldValue::integer(7)}},
                  {"Client", "Project", "Plate Number"},
                  {{"Acme", "Audit", "ABC-123", "", "", "", "1200"}, {"Beta", "", "XYZ"}}}),
-    [](const auto& info) { return std::string(info.param.kind); });
+    [](const auto& testCase) { return std::string(testCase.param.kind); });
 
 TEST(ListReportInput, SumsMoneyExactlyAndDurationsAcrossDays) {
     QList<QList<FieldValue>> rows;

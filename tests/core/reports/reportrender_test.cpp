@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SyntaxCase{"Ampersand", "x\n{{& CL_Notes}}", 2, "always escaped"},
                       SyntaxCase{"EmptyName", "{{#}}{{/}}", 1, "no name"},
                       SyntaxCase{"BadDelimiters", "{{=<%=}}", 1, "delimiter"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 ReportInput oneClient(const QString& name, const QString& notes) {
     MemoryRowSource rows(

@@ -140,11 +140,11 @@ TEST_F(CustomTimesheetReport, TemplatePrintsGroupsSubtotalsAndGrandTotal) {
 
     // Tables: the heading block, then one per project, then the grand total.
     ASSERT_EQ(parsed.tables.size(), 5);
-    const QList<QStringList>& website = parsed.tables[3];
-    ASSERT_EQ(website.size(), 6); // header, four timesheets, subtotal
-    EXPECT_EQ(website[1].mid(0, 4), (QStringList{"01/03/2024", "08:00:00", "08:30:00", "0:30"}));
-    EXPECT_EQ(website[3].value(6), QStringLiteral("Later <b>same</b> day"));
-    EXPECT_EQ(website[5], (QStringList{"Subtotal Website", "3:15", "", "$390.00", ""}));
+    const QList<QStringList>& websiteTable = parsed.tables[3];
+    ASSERT_EQ(websiteTable.size(), 6); // header, four timesheets, subtotal
+    EXPECT_EQ(websiteTable[1].mid(0, 4), (QStringList{"01/03/2024", "08:00:00", "08:30:00", "0:30"}));
+    EXPECT_EQ(websiteTable[3].value(6), QStringLiteral("Later <b>same</b> day"));
+    EXPECT_EQ(websiteTable[5], (QStringList{"Subtotal Website", "3:15", "", "$390.00", ""}));
     EXPECT_EQ(parsed.tables[2][1], (QStringList{"No timesheets in this period."}));
     EXPECT_EQ(parsed.tables[4][0], (QStringList{"Total for Acme: 5 timesheets", "13:15 hours", "$1,590.01"}));
 }
