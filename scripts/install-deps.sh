@@ -12,8 +12,8 @@ packages=(
   libxlsxwriter-dev
   libquazip1-qt6-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3-openpyxl python3-docx libreoffice-calc-nogui libreoffice-writer-nogui
-  xvfb xauth imagemagick fonts-dejavu-core
+  python3-openpyxl python3-docx poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui
+  xvfb xauth imagemagick fonts-dejavu-core openbox xdotool
   desktop-file-utils
 )
 

@@ -32,7 +32,7 @@ const ListPageDef& clients() {
          column("CL_Fax", QT_TRANSLATE_NOOP("ListColumns", "Fax No.")),
          column("CL_DefaultRate", QT_TRANSLATE_NOOP("ListColumns", "Rate"), Qt::AlignRight)},
         "List Clients Report",
-        "listclientsreportform.frf",
+        "listclientsreportform.mustache",
         "CL_Name",
         "",
         "CL_Notes"};
@@ -54,7 +54,7 @@ const ListPageDef& projects() {
          column("PR_Rate", QT_TRANSLATE_NOOP("ListColumns", "Rate"), Qt::AlignRight),
          column("PR_TotalCost", QT_TRANSLATE_NOOP("ListColumns", "Total Cost"), Qt::AlignRight)},
         "List Projects Report",
-        "listprojectsreportform.frf",
+        "listprojectsreportform.mustache",
         "CL_Name",
         "PR_Name",
         "PR_Notes"};
@@ -79,7 +79,7 @@ const ListPageDef& timesheets() {
          column("TS_Billable", QT_TRANSLATE_NOOP("ListColumns", "Billable")),
          column("TS_TotalAmount", QT_TRANSLATE_NOOP("ListColumns", "Total Amount"))},
         "List Timesheets Report",
-        "listtimesheetsreportform.frf",
+        "listtimesheetsreportform.mustache",
         "CL_Name",
         "PR_Name",
         "TS_Notes"};
@@ -101,7 +101,7 @@ const ListPageDef& accounts() {
          column("GL_PaymentType", QT_TRANSLATE_NOOP("ListColumns", "Payment")),
          column("GL_ReferenceNo", QT_TRANSLATE_NOOP("ListColumns", "Reference No."))},
         "List Debit/Credit Report",
-        "listglreportform.frf",
+        "listglreportform.mustache",
         "CL_Name",
         "PR_Name",
         "GL_Notes"};
@@ -122,7 +122,7 @@ const ListPageDef& vehicles() {
          column("VE_OdometreStart", QT_TRANSLATE_NOOP("ListColumns", "Odometer Start")),
          column("VE_OdometreEnd", QT_TRANSLATE_NOOP("ListColumns", "Odometer End"))},
         "List Vehicles Report",
-        "listvehiclesreportform.frf",
+        "listvehiclesreportform.mustache",
         "CL_Name",
         "PR_Name",
         "VE_Notes"};

@@ -6,6 +6,7 @@
 #include "gui/app/maintenancecommands.h"
 #include "gui/app/shellcommands.h"
 #include "gui/app/recordcommands.h"
+#include "gui/app/reportsmenu.h"
 #include "gui/common/actions.h"
 #include "gui/common/appinfo.h"
 #include "gui/common/captionpanel.h"
@@ -129,6 +130,8 @@ void TMainForm::setUpMenus() {
     file->addActions({BackupAction, RestoreAction, OptimizeAction, RepairAction});
     file->addSeparator();
     file->addAction(CloseExit);
+    // The menu bar reads File, Reports, Tools, Help.
+    AddReportsMenu(*this);
     SetUpRecordCommands(*this, *file, CloseExit, data_, options_.get());
 }
 

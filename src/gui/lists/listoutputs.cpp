@@ -5,6 +5,8 @@
 #include "core/settings/globaloptions.h"
 #include "core/types/clock.h"
 #include "gui/export/exportlist.h"
+#include "gui/reports/reportrunner.h"
+#include "gui/reports/viewnotes.h"
 
 #include <QCoreApplication>
 
@@ -19,8 +21,9 @@ void TListUserControl::ExportList() {
 
 void TListUserControl::PrintList() {
     ReportTitle = QCoreApplication::translate("ListReports", page_.reportTitle);
-    ReportFile = options_.ReportsFolder + QString::fromLatin1(page_.reportFile);
-    notAvailableYet(tr("Printing"));
+    ReportFile = reportsFolder_ + QString::fromLatin1(page_.reportFile);
+    const std::unique_ptr<RowSource> rows = CurrentRows();
+    PrintListReport(this, reportsFolder_, QString::fromLatin1(page_.tableName), *rows);
 }
 
 void TListUserControl::DesignList() {
@@ -31,5 +34,5 @@ void TListUserControl::DesignList() {
 
 void TListUserControl::ViewNotes() {
     FillNotes();
-    notAvailableYet(tr("View Notes"));
+    ShowNotes(NotesClientName, NotesProjectName, NotesText, reportsFolder_, this);
 }

@@ -1,7 +1,5 @@
 #include "listtablemodel.h"
 
-#include "core/types/logging.h"
-
 #include "core/lists/listdisplay.h"
 #include "core/types/logging.h"
 

@@ -29,8 +29,11 @@ TEST(MainFormStartup, EmptyProgramFolderGetsItsFoldersAndTables) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Horalyn 4.3"));
     EXPECT_EQ(window.minimumSize(), QSize(640, 480));
     EXPECT_EQ(window.property("helpContext").toInt(), 5);
-    ASSERT_FALSE(window.menuBar()->actions().isEmpty());
-    EXPECT_EQ(window.menuBar()->actions().first()->text(), QStringLiteral("&File"));
+    QStringList menus;
+    for (const QAction* menu : window.menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, QStringList({QStringLiteral("&File"), QStringLiteral("&Reports"), QStringLiteral("&Tools"),
+                                  QStringLiteral("&Help")}));
     EXPECT_EQ(window.CloseExit->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(window.PageControl->tabPosition(), QTabWidget::South);
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 0);
