@@ -7,8 +7,8 @@
 // cached folder under the temporary folder.
 
 #include "core/data/datamodule.h"
-#include "core/data/maintenance.h"
 #include "core/data/schema.h"
+#include "core/maintenance/backup.h"
 #include "generator/datagenerator.h"
 
 #include <QDir>
@@ -101,7 +101,7 @@ void CheckOnly(benchmark::State& state) {
     const Folders& f = folders();
     for (auto _ : state)
         for (const TableDef& table : schema::tables())
-            if (!maintenance::checkTableFile(f.data + table.qfileName(), table.qsqlName()).isEmpty())
+            if (maintenance::checkTableFile(f.data + table.qfileName(), table.qsqlName()).has_value())
                 state.SkipWithError("the generated table is damaged");
     finish(state);
 }

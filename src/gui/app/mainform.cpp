@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "core/data/datamodule.h"
+#include "core/maintenance/journal.h"
 #include "core/settings/globaloptions.h"
 #include "gui/app/maintenancecommands.h"
 #include "gui/app/recordcommands.h"
@@ -50,6 +51,7 @@ void TMainForm::FormCreate(const QString& programFolder) {
     }
     if (options_) {
         try {
+            RecoverInterruptedMaintenance(options_->DataFolder(), options_->BackupLocation);
             data_.DataModuleCreate(options_->DataFolder());
             // Before the timer page exists, so a period left open by a crash is settled first.
             OfferTimerRecovery(data_, options_->DataFolder());

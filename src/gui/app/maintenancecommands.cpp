@@ -1,13 +1,26 @@
-#include "maintenancecommands.h"
+#include "gui/app/maintenancecommands.h"
 
 #include "core/data/database.h"
 #include "core/data/datamodule.h"
-#include "gui/common/prompter.h"
+#include "core/maintenance/backup.h"
+#include "core/maintenance/maintenancestate.h"
+#include "core/maintenance/optimize.h"
+#include "core/maintenance/repair.h"
 #include "core/settings/globaloptions.h"
+#include "core/types/clock.h"
+#include "gui/common/modal.h"
+#include "gui/common/prompter.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThread>
+#include <QVBoxLayout>
+#include <exception>
+#include <memory>
 
 const QString kRestoreQuestion = QStringLiteral(
     "This operation will overwrite your existing data files with an older \r\nversion which can "
@@ -24,24 +37,104 @@ bool confirmed(const QString& question) {
     return Prompter::current().ask(question) == Prompter::Answer::Yes;
 }
 
-// The busy cursor for the scope, put back also when the operation fails.
-class BusyCursor {
+// A window the user cannot close while the work runs: the tables are detached until it is done.
+class ProgressWindow : public QDialog {
 public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
+    explicit ProgressWindow(const QString& caption) : QDialog(QApplication::activeWindow()) {
+        setObjectName(QLatin1String(kMaintenanceProgressName));
+        setWindowTitle(caption);
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        setModal(true);
+        text = new QLabel(this);
+        text->setObjectName(QStringLiteral("StatusText"));
+        text->setMinimumWidth(320);
+        auto* busy = new QProgressBar(this);
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(text);
+        layout->addWidget(busy);
+        // A fixed size: nothing to maximize or resize while the texts change.
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+    }
+
+    void finish() {
+        finished_ = true;
+        accept();
+    }
+    void reject() override {
+        if (finished_)
+            QDialog::reject();
+    }
+
+    QLabel* text = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (!finished_)
+            event->ignore();
+    }
+
+private:
+    bool finished_ = false;
+};
+
+// Closes the datasets and detaches the tables for the scope, marking maintenance as running
+// from before the tables go until after they are back.
+struct MaintenanceScope {
+    explicit MaintenanceScope(TdmData& data) : detached(data.MainDB) {}
+    MaintenanceRunning running;
+    DetachedTables detached;
 };
 
 } // namespace
+
+void RunWithProgress(const QString& caption, const MaintenanceStatus& status,
+                     const std::function<void(const MaintenanceStatus&)>& work) {
+    ProgressWindow window(caption);
+    QLabel* label = window.text;
+    const MaintenanceStatus progress = [label, status](const QString& text) {
+        QMetaObject::invokeMethod(
+            label,
+            [label, status, text] {
+                label->setText(text);
+                if (status)
+                    status(text);
+            },
+            Qt::QueuedConnection);
+    };
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            work(progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QObject::connect(worker.get(), &QThread::finished, &window, [&window] { window.finish(); });
+    worker->start();
+    ExecModal(window);
+    worker->wait();
+    // The last texts are shown even when the window closed before they arrived.
+    QCoreApplication::sendPostedEvents(label, QEvent::MetaCall);
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 void BackupOrRestore(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status,
                      bool restore) {
     if (restore && !confirmed(kRestoreQuestion))
         return;
     try {
-        CopyDataFiles(data, restore, datafiles::withDelimiter(options.DataFolder()),
-                      datafiles::withDelimiter(options.BackupLocation), status);
+        const QString dataFolder = datafiles::withDelimiter(options.DataFolder());
+        const QString backupFolder = datafiles::withDelimiter(options.BackupLocation);
+        MaintenanceScope scope(data);
+        RunWithProgress(restore ? QCoreApplication::translate("Maintenance", "Restore")
+                                : QCoreApplication::translate("Maintenance", "Backup"),
+                        status, [&](const MaintenanceStatus& progress) {
+                            maintenance::copyDataFiles(restore, dataFolder, backupFolder, progress);
+                        });
+        scope.detached.attach();
     } catch (const std::exception& error) {
         ReportException(error);
     }
@@ -51,7 +144,12 @@ void OptimizeActionExecute(TdmData& data, const TGlobalOptions&, const Maintenan
     if (!confirmed(kCloseFilesQuestion))
         return;
     try {
-        OptimizeTables(data, status);
+        MaintenanceScope scope(data);
+        const QString folder = data.MainDB.folder();
+        RunWithProgress(
+            QCoreApplication::translate("Maintenance", "Optimize"), status,
+            [&](const MaintenanceStatus& progress) { maintenance::optimizeTables(folder, progress); });
+        scope.detached.attach();
     } catch (const std::exception& error) {
         ReportException(error);
     }
@@ -61,21 +159,23 @@ void RepairActionExecute(TdmData& data, const TGlobalOptions&, const Maintenance
     if (!confirmed(kCloseFilesQuestion))
         return;
     RepairReport report;
-    {
-        const BusyCursor busy;
-        // The window repaints between tables; the user's input waits, since the tables are detached
-        // while the repair runs.
-        const MaintenanceStatus progress = [&status](const QString& text) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            if (status)
-                status(text);
-        };
+    try {
+        MaintenanceScope scope(data);
+        const QString folder = data.MainDB.folder();
+        const TDateTime now = Clock::current().now();
+        RunWithProgress(QCoreApplication::translate("Maintenance", "Repair"), status,
+                        [&](const MaintenanceStatus& progress) {
+                            report.tables = maintenance::repairTables(folder, now, progress);
+                            maintenance::show(progress, QStringLiteral(" "));
+                        });
         try {
-            report = RepairTables(data, progress);
+            scope.detached.attach();
         } catch (const std::exception& error) {
-            ReportException(error);
-            return;
+            report.attachError = QString::fromUtf8(error.what());
         }
+    } catch (const std::exception& error) {
+        ReportException(error);
+        return;
     }
     if (report.anyDamaged())
         Prompter::current().inform(QStringLiteral("Repair found damaged data files:\n\n") + report.text());

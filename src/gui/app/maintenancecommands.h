@@ -1,17 +1,31 @@
 #pragma once
 
-#include "core/data/maintenance.h"
+#include "core/maintenance/tablefiles.h"
+
+#include <functional>
 
 class TdmData;
 class TGlobalOptions;
 
-// The File menu's data file commands: each asks what it must ask, runs the data module's
-// operation on the data folder and backup folder of the settings, and shows errors through the
-// application's error report. Progress texts go to the status sink (the main window's status bar).
+// The File menu's data file commands: each asks what it must ask, then closes the open datasets
+// and detaches the tables (on the GUI thread), does the file work on a worker thread behind a
+// modal progress window that shows the status texts, and attaches the tables again. While it
+// runs MaintenanceState says so, and timed pages leave the tables alone. Errors are shown
+// through the application's error report. Progress texts also go to the status sink (the main
+// window's status bar).
 
 // The texts of the two confirmations.
 extern const QString kRestoreQuestion;
 extern const QString kCloseFilesQuestion;
+
+// The object name of the progress window, for tests that act on it.
+inline constexpr char kMaintenanceProgressName[] = "MaintenanceProgress";
+
+// Runs the work on a worker thread behind a modal window captioned `caption` that shows the
+// work's status texts (passed on to `status` as well, on the GUI thread); returns when the work
+// is done, throwing again what it threw.
+void RunWithProgress(const QString& caption, const MaintenanceStatus& status,
+                     const std::function<void(const MaintenanceStatus&)>& work);
 
 // Backup asks nothing (it also runs unasked when the program closes with automatic backup on);
 // restore asks first and does nothing unless the answer is Yes.
@@ -21,6 +35,5 @@ void BackupOrRestore(TdmData& data, const TGlobalOptions& options, const Mainten
 // Asks first; anything but Yes leaves everything as it is, open lists included.
 void OptimizeActionExecute(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status);
 
-// Asks first, then repairs with the busy cursor, letting pending paint events through before each
-// table. What was found is shown only when a table was damaged.
+// Asks first, then repairs. What was found is shown only when a table was damaged.
 void RepairActionExecute(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status);

@@ -165,6 +165,8 @@ protected:
         case Gesture::DoubleClick: {
             const QRect cell = tree.visualRect(tree.currentIndex());
             ASSERT_FALSE(cell.isEmpty());
+            // As the window system delivers it: a click, then the second press as a double click.
+            QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, cell.center());
             QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, cell.center());
             break;
         }
@@ -211,8 +213,10 @@ TEST_P(ExitKey, RunsTheCloseGuard) {
     EXPECT_FALSE(window->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MainWindow, ExitKey, ::testing::Values(Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_Q),
-    [](const ::testing::TestParamInfo<QKeyCombination>& tested) {
-        return QKeySequence(tested.param).toString().replace(QLatin1Char('+'), QLatin1Char('_')).toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(MainWindow, ExitKey, ::testing::Values(Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_Q),
+                         [](const ::testing::TestParamInfo<QKeyCombination>& tested) {
+                             return QKeySequence(tested.param)
+                                 .toString()
+                                 .replace(QLatin1Char('+'), QLatin1Char('_'))
+                                 .toStdString();
+                         });

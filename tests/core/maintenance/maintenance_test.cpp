@@ -1,13 +1,14 @@
 // Backup, restore, optimize and repair of the five table files, on real files.
 #include "core/data/datamodule.h"
-#include "core/data/maintenance.h"
 #include "core/data/schema.h"
-#include "support/testsupport.h"
+#include "core/maintenance/backup.h"
+#include "core/maintenance/optimize.h"
+#include "core/maintenance/repair.h"
 #include "core/types/clock.h"
 #include "core/types/error.h"
 #include "core/types/guid.h"
+#include "support/testsupport.h"
 
-#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,10 +17,13 @@
 #include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 
 namespace {
+
+const TDateTime kNow = datetime::encode(2024, 5, 6, 7, 8, 9);
 
 const QStringList kFiles{QStringLiteral("client.dat"), QStringLiteral("project.dat"),
                          QStringLiteral("timesheet.dat"), QStringLiteral("account.dat"),
@@ -360,8 +364,6 @@ TEST_F(Maintenance, MissingDataFolderMakesBackupAndRestoreDoNothing) {
 }
 
 TEST_F(Maintenance, RepairRebuildsADamagedTableFromItsReadableRowsAndKeepsTheOriginal) {
-    ManualClock clock(datetime::encode(2024, 5, 6, 7, 8, 9));
-    std::optional<ScopedClock> installed(std::in_place, clock);
     const auto names = addClients(3000);
     rows::addTimesheet(data, QString(), QString(), datetime::encode(2024, 1, 1), true);
     data.MainDB.detachTables();
@@ -372,8 +374,7 @@ TEST_F(Maintenance, RepairRebuildsADamagedTableFromItsReadableRowsAndKeepsTheOri
     data.MainDB.attachTables();
     const auto others = snapshot(dataFolder);
 
-    const RepairReport report = RepairTables(data, status);
-    installed.reset();
+    const RepairReport report = RepairTables(data, datetime::encode(2024, 5, 6, 7, 8, 9), status);
 
     EXPECT_EQ(shown, statusTexts(QStringLiteral("Repairing table "), kFiles) << QStringLiteral(" "));
     ASSERT_EQ(report.tables.size(), 5u);
@@ -393,7 +394,7 @@ TEST_F(Maintenance, RepairRebuildsADamagedTableFromItsReadableRowsAndKeepsTheOri
     expectQueriesWork();
     EXPECT_EQ(
         maintenance::checkTableFile(dataFolder + QStringLiteral("client.dat"), QStringLiteral("CLIENT")),
-        QString());
+        std::nullopt);
 }
 
 TEST_F(Maintenance, RepairLosesOnlyTheRowsOfADamagedLeafPage) {
@@ -402,7 +403,7 @@ TEST_F(Maintenance, RepairLosesOnlyTheRowsOfADamagedLeafPage) {
     damageLeafPage(dataFolder + QStringLiteral("client.dat"));
     data.MainDB.attachTables();
 
-    const RepairReport report = RepairTables(data, status);
+    const RepairReport report = RepairTables(data, kNow, status);
     const TableRepair& client = report.tables[0];
     ASSERT_EQ(client.outcome, TableRepair::Outcome::Repaired) << client.text().toStdString();
     EXPECT_LT(client.rowsRecovered, 3000);
@@ -435,9 +436,9 @@ TEST_F(Maintenance, RepairSurvivesRandomDamage) {
             data.MainDB.attachTables();
         } catch (const HoralynError&) {
         }
-        const RepairReport report = RepairTables(data, status);
+        const RepairReport report = RepairTables(data, kNow, status);
         EXPECT_NE(report.tables[0].outcome, TableRepair::Outcome::Failed) << report.text().toStdString();
-        EXPECT_EQ(maintenance::checkTableFile(path, QStringLiteral("CLIENT")), QString());
+        EXPECT_EQ(maintenance::checkTableFile(path, QStringLiteral("CLIENT")), std::nullopt);
         // Bytes overwritten inside a row can leave a row that still reads; no check can tell.
         // Most rows must come back as they were.
         int intact = 0;
@@ -459,7 +460,7 @@ TEST_F(Maintenance, RepairReportsAFileThatIsNoDatabaseAndStillRepairsTheOthers) 
     const QByteArray notADatabase = readFile(dataFolder + QStringLiteral("project.dat"));
     ASSERT_ANY_THROW(data.MainDB.attachTables());
 
-    const RepairReport report = RepairTables(data, status);
+    const RepairReport report = RepairTables(data, kNow, status);
     EXPECT_EQ(report.tables[0].outcome, TableRepair::Outcome::Repaired);
     EXPECT_EQ(report.tables[0].rowsRecovered, 500);
     EXPECT_EQ(report.tables[1].outcome, TableRepair::Outcome::Failed);
@@ -481,7 +482,7 @@ TEST_F(Maintenance, RepairReportsAFileThatIsNoDatabaseAndStillRepairsTheOthers) 
 TEST_F(Maintenance, RepairOfSoundTablesChangesNothing) {
     addSomeRows();
     const auto before = snapshot(dataFolder);
-    const RepairReport report = RepairTables(data, status);
+    const RepairReport report = RepairTables(data, kNow, status);
     EXPECT_FALSE(report.anyDamaged());
     EXPECT_EQ(report.tables.size(), 5u);
     EXPECT_EQ(snapshot(dataFolder), before);

@@ -1,0 +1,119 @@
+#include "core/maintenance/backup.h"
+
+#include "core/data/database.h"
+#include "core/data/datamodule.h"
+#include "core/data/schema.h"
+#include "core/maintenance/fileoperations.h"
+#include "core/maintenance/journal.h"
+#include "core/types/error.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <cerrno>
+#include <filesystem>
+#include <vector>
+
+using namespace fileops;
+
+namespace maintenance {
+
+namespace {
+
+void copyTables(const QString& source, const QString& destination, bool restore,
+                const MaintenanceStatus& status) {
+    const QString from = datafiles::withDelimiter(source);
+    const QString to = datafiles::withDelimiter(destination);
+    const QString unchanged =
+        restore ? QCoreApplication::translate("Maintenance", "No data file was changed.")
+                : QCoreApplication::translate("Maintenance", "The backup folder was not changed.");
+
+    PartialFiles partials;
+    std::vector<WrittenCopy> copies;
+    std::vector<Replacement> replacements;
+    auto writeError = [&](const QString& name, const QString& reason) {
+        return HoralynError(
+            restore
+                ? QCoreApplication::translate("Maintenance", "Cannot restore %1 into %2: %3. %4")
+                      .arg(name, native(to), reason, unchanged)
+                : QCoreApplication::translate("Maintenance", "Cannot write the backup of %1 to %2: %3. %4")
+                      .arg(name, native(to), reason, unchanged));
+    };
+    for (const TableDef& table : schema::tables()) {
+        const QString name = table.qfileName();
+        show(status, (restore ? QCoreApplication::translate("Maintenance", "Restoring ")
+                              : QCoreApplication::translate("Maintenance", "Backing up ")) +
+                         name);
+        const QString sourcePath = datafiles::resolve(from, name);
+        if (!QFileInfo(sourcePath).isFile())
+            throw HoralynError(
+                restore ? QCoreApplication::translate(
+                              "Maintenance", "Cannot restore: the backup table %1 is missing from %2. %3")
+                              .arg(name, native(from), unchanged)
+                        : QCoreApplication::translate(
+                              "Maintenance", "Cannot back up %1: the data file %2 does not exist. %3")
+                              .arg(name, native(sourcePath), unchanged));
+        std::optional<QString> problem;
+        try {
+            settleJournal(sourcePath);
+        } catch (const std::exception& error) {
+            problem = QString::fromUtf8(error.what());
+        }
+        if (!problem) {
+            try {
+                copies.push_back(startCopy(partials, sourcePath, to, name));
+            } catch (const HoralynError& error) {
+                throw writeError(name, error.message());
+            }
+            // What is checked is the copy that will be kept; the disk writes it meanwhile.
+            problem = checkTableFile(copies.back().path, table.qsqlName());
+        }
+        if (problem)
+            throw HoralynError(
+                restore ? QCoreApplication::translate(
+                              "Maintenance", "Cannot restore: the backup table %1 in %2 is damaged (%3). %4")
+                              .arg(name, native(from), *problem, unchanged)
+                        : QStringLiteral(
+                              "Cannot back up %1: the data file %2 is damaged (%3). %4 Repair the data "
+                              "files first.")
+                              .arg(name, native(sourcePath), *problem, unchanged));
+        replacements.push_back({copies.back().path, datafiles::resolve(to, name)});
+    }
+    for (size_t i = 0; i < copies.size(); ++i) {
+        try {
+            copies[i].finish();
+        } catch (const HoralynError& error) {
+            throw writeError(schema::tables()[i].qfileName(), error.message());
+        }
+    }
+    replaceAll(to, replacements, unchanged);
+    partials.keepAll();
+}
+
+} // namespace
+
+void copyDataFiles(bool restore, const QString& dataFolder, const QString& backupFolder,
+                   const MaintenanceStatus& status) {
+    if (!QFileInfo(dataFolder).isDir())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(backupFolder.toStdString()), error);
+    if (error || !QFileInfo(backupFolder).isDir())
+        throw HoralynError(
+            QCoreApplication::translate("Maintenance", "Cannot create the backup folder %1: %2")
+                .arg(native(backupFolder),
+                     error ? QString::fromLocal8Bit(error.message().c_str()) : systemText(ENOTDIR)));
+    RecoverInterruptedMaintenance(dataFolder, backupFolder);
+    if (restore)
+        copyTables(backupFolder, dataFolder, true, status);
+    else
+        copyTables(dataFolder, backupFolder, false, status);
+}
+
+} // namespace maintenance
+
+void CopyDataFiles(TdmData& data, bool restore, const QString& dataFolder, const QString& backupFolder,
+                   const MaintenanceStatus& status) {
+    DetachedTables detached(data.MainDB);
+    maintenance::copyDataFiles(restore, dataFolder, backupFolder, status);
+    detached.attach();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/maintenance/tablefiles.h"
+
+class TdmData;
+
+// Backup and restore: the five table files copied between the data folder and the backup folder,
+// all or none. Every table is copied and checked first; the destination's files are replaced,
+// as one set, only when all five copies are sound, so a missing or damaged source table stops
+// the copy with an error naming it and changes nothing in the destination. Shows "Backing up
+// <name>" or "Restoring <name>" per table. Throws HoralynError.
+
+namespace maintenance {
+
+// The file work alone, on its own connections, on any thread: the tables must be detached from
+// the program's connection. Does nothing when the data folder does not exist; creates the backup
+// folder with its parents when missing (also for a restore). Settles what an interrupted
+// operation left in both folders first.
+void copyDataFiles(bool restore, const QString& dataFolder, const QString& backupFolder,
+                   const MaintenanceStatus& status);
+
+} // namespace maintenance
+
+// The whole operation on the calling thread: closes every dataset, detaches the tables, copies,
+// and attaches them again, also when the copy fails.
+void CopyDataFiles(TdmData& data, bool restore, const QString& dataFolder, const QString& backupFolder,
+                   const MaintenanceStatus& status);

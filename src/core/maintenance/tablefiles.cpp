@@ -1,0 +1,83 @@
+#include "core/maintenance/tablefiles.h"
+
+#include "core/data/database.h"
+#include "core/maintenance/fileoperations.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStringList>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+namespace maintenance {
+
+void show(const MaintenanceStatus& status, const QString& text) {
+    if (status)
+        status(text);
+}
+
+std::optional<QString> checkTableFile(const QString& path, const QString& sqlName) {
+    try {
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        // Field length rules are the program's own, not the file's soundness: not checked here.
+        db.exec("PRAGMA ignore_check_constraints = ON");
+        // Pages are read straight from the file's mapping instead of being copied into a cache.
+        db.exec("PRAGMA mmap_size = 2147418112");
+        SQLite::Statement check(db, "PRAGMA quick_check(5)");
+        QStringList problems;
+        while (check.executeStep())
+            problems << QString::fromUtf8(check.getColumn(0).getText());
+        if (problems != QStringList{QStringLiteral("ok")})
+            return problems.join(QStringLiteral("; "));
+        SQLite::Statement table(
+            db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+        table.bind(1, sqlName.toStdString());
+        if (!table.executeStep())
+            return QCoreApplication::translate("Maintenance", "it holds no table %1").arg(sqlName);
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
+}
+
+void settleJournal(const QString& path) {
+    if (!QFileInfo::exists(path + QStringLiteral("-journal")))
+        return;
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+    SQLite::Statement read(db, "SELECT count(*) FROM sqlite_master");
+    read.executeStep();
+}
+
+} // namespace maintenance
+
+DetachedTables::DetachedTables(TDatabase& database) : database_(database) {
+    try {
+        database_.closeAllDatasets();
+        database_.detachTables();
+    } catch (...) {
+        attachQuietly();
+        throw;
+    }
+}
+
+DetachedTables::~DetachedTables() {
+    if (!attached_)
+        attachQuietly();
+}
+
+void DetachedTables::attach() {
+    attached_ = true;
+    if (database_.connected())
+        database_.attachTables();
+}
+
+void DetachedTables::attachQuietly() {
+    attached_ = true;
+    try {
+        if (database_.connected())
+            database_.attachTables();
+    } catch (const std::exception& error) {
+        // The operation's own error is what the user is told; the tables stay as they are.
+        qCWarning(lcMaintenance) << "cannot attach the tables again:" << error.what();
+    }
+}
