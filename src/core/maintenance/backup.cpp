@@ -3,6 +3,7 @@
 #include "core/data/database.h"
 #include "core/data/datamodule.h"
 #include "core/data/schema.h"
+#include "core/data/tablecheck.h"
 #include "core/maintenance/fileoperations.h"
 #include "core/maintenance/journal.h"
 #include "core/types/error.h"
@@ -57,6 +58,13 @@ void copyTables(const QString& source, const QString& destination, bool restore,
             settleJournal(sourcePath);
         } catch (const std::exception& error) {
             problem = QString::fromUtf8(error.what());
+        }
+        if (!problem) {
+            // A file of another layout or a newer version is whole as a database, so only this
+            // tells it apart from ours; copying it would replace a good set with an unusable one.
+            const TableFileCheck verdict = tablecheck::examine(sourcePath, table);
+            if (!verdict.usable())
+                problem = verdict.problem;
         }
         if (!problem) {
             try {

@@ -15,7 +15,8 @@
 
 HoralynApplication::HoralynApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("horalyn"));
-    setApplicationDisplayName(title());
+    // No display name: the window system would append it to every caption, and the main
+    // window's caption is the program's name and version alone.
     setApplicationVersion(QStringLiteral(HORALYN_VERSION));
 }
 

@@ -1,5 +1,6 @@
 #include "timercontrol.h"
 
+#include "core/maintenance/maintenancestate.h"
 #include "core/data/datamodule.h"
 #include "core/settings/globaloptions.h"
 #include "core/timer/timerrecovery.h"
@@ -108,6 +109,10 @@ void TTimerControl::buildControls() {
     recordTimer_->setObjectName(QStringLiteral("RecordTimer"));
     recordTimer_->setInterval(WorkPeriodTimer::kRecordIntervalMs);
     connect(recordTimer_, &QTimer::timeout, this, &TTimerControl::RecordRunning);
+    connect(&MaintenanceState::instance(), &MaintenanceState::runningChanged, this, [this](bool running) {
+        if (!running)
+            ProjectTimerTimer();
+    });
 
     GroupBox1 = new QGroupBox(QStringLiteral("Timer"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -400,7 +405,8 @@ TDateTime TTimerControl::ElapsedWork() const {
 }
 
 void TTimerControl::ProjectTimerTimer() {
-    if (!isRunning())
+    // The tables are detached while maintenance runs; the tick after it catches up.
+    if (!isRunning() || MaintenanceState::instance().running())
         return;
     updateTerms();
     recording([&] { timer_.tick(TruncToMinute(Now())); });

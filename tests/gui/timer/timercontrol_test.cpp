@@ -1,5 +1,6 @@
 #include "timerfixture.h"
 
+#include "core/maintenance/maintenancestate.h"
 #include "core/types/timehelpers.h"
 #include "gui/common/zullabel.h"
 #include "gui/timer/amountedit.h"
@@ -218,6 +219,23 @@ TEST_F(TimerPageTest, CutoffReachedExactlyDoesNotStop) {
     at(18, 0);
     page->ProjectTimerTimer();
     EXPECT_TRUE(page->isRunning());
+}
+
+TEST_F(TimerPageTest, TickDuringMaintenanceWaitsForTheTablesAndThenCatchesUp) {
+    options.AutoStop = true;
+    page->SetProject(project(roofKey));
+    at(17, 55);
+    page->HandleAction(page->StartAction);
+    {
+        const MaintenanceRunning running;
+        at(18, 10);
+        page->ProjectTimerTimer(); // past the cutoff, but the tables are detached
+        EXPECT_TRUE(page->isRunning());
+        EXPECT_TRUE(timesheets().empty());
+    }
+    // The end of maintenance runs the tick that was held back.
+    EXPECT_FALSE(page->isRunning());
+    ASSERT_EQ(timesheets().size(), 1);
 }
 
 TEST_F(TimerPageTest, RefreshRateZeroTimesWithoutTicks) {
