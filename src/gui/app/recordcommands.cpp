@@ -2,6 +2,7 @@
 
 #include "core/settings/lookuplists.h"
 #include "gui/common/actions.h"
+#include "gui/common/images.h"
 #include "gui/common/prompter.h"
 #include "gui/editors/editform.h"
 #include "gui/editors/editorfactory.h"
@@ -12,7 +13,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyle>
 #include <QToolBar>
 
 namespace {
@@ -22,21 +22,19 @@ struct AddCommand {
     const char* kind;
     const char* caption;
     const char* hint;
-    QStyle::StandardPixmap icon;
     bool inNewMenu;
 };
 
 constexpr AddCommand kAddCommands[] = {
     {"AddClientAction", "Client", QT_TRANSLATE_NOOP("TMainForm", "&Client"),
-     QT_TRANSLATE_NOOP("TMainForm", "Add a new client."), QStyle::SP_DirHomeIcon, true},
+     QT_TRANSLATE_NOOP("TMainForm", "Add a new client."), true},
     {"AddProjectAction", "Project", QT_TRANSLATE_NOOP("TMainForm", "&Project"),
-     QT_TRANSLATE_NOOP("TMainForm", "Add a new project."), QStyle::SP_DirIcon, true},
+     QT_TRANSLATE_NOOP("TMainForm", "Add a new project."), true},
     {"AddTimesheetAction", "Timesheet", QT_TRANSLATE_NOOP("TMainForm", "&Timesheet"),
-     QT_TRANSLATE_NOOP("TMainForm", "Add a new timesheet."), QStyle::SP_FileIcon, true},
+     QT_TRANSLATE_NOOP("TMainForm", "Add a new timesheet."), true},
     {"AddAccountAction", "Account", QT_TRANSLATE_NOOP("TMainForm", "&DR/CR"),
-     QT_TRANSLATE_NOOP("TMainForm", "An a credit or expense record."), QStyle::SP_FileDialogListView, false},
-    {"AddVehicleAction", "Vehicle", QT_TRANSLATE_NOOP("TMainForm", "&Vehicle"), nullptr,
-     QStyle::SP_DriveHDIcon, false},
+     QT_TRANSLATE_NOOP("TMainForm", "An a credit or expense record."), false},
+    {"AddVehicleAction", "Vehicle", QT_TRANSLATE_NOOP("TMainForm", "&Vehicle"), nullptr, false},
 };
 
 QString tr(const char* text) {
@@ -66,7 +64,7 @@ void SetUpRecordCommands(QMainWindow& window, QMenu& fileMenu, QAction* exitActi
                          const TGlobalOptions* options) {
     auto* newMenu = new QMenu(tr("&New"), &fileMenu);
     newMenu->setObjectName(QStringLiteral("NewMenu"));
-    newMenu->setIcon(window.style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    newMenu->setIcon(ImageListIcon(8));
     auto* toolBar = new QToolBar(tr("Tool bar"), &window);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setMovable(false);
@@ -75,7 +73,6 @@ void SetUpRecordCommands(QMainWindow& window, QMenu& fileMenu, QAction* exitActi
     for (const AddCommand& command : kAddCommands) {
         QAction* action = MakeAction(&window, command.name, tr(command.caption),
                                      command.hint ? tr(command.hint) : QString());
-        action->setIcon(window.style()->standardIcon(command.icon));
         const QString kind = QString::fromLatin1(command.kind);
         QObject::connect(action, &QAction::triggered, &window, [&window, &data, options, kind] {
             if (options)
@@ -86,8 +83,6 @@ void SetUpRecordCommands(QMainWindow& window, QMenu& fileMenu, QAction* exitActi
         toolBar->addAction(action);
     }
     if (exitAction) {
-        if (exitAction->icon().isNull())
-            exitAction->setIcon(window.style()->standardIcon(QStyle::SP_DialogCloseButton));
         toolBar->addSeparator();
         toolBar->addAction(exitAction);
     }

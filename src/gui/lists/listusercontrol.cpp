@@ -92,15 +92,6 @@ void TListUserControl::createActions() {
                                        tr("Copy the highlighted area to the clipboard."));
     DesignAction->setVisible(false);
 
-    const QStyle* s = style();
-    NewAction->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    EditAction->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
-    DeleteAction->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
-    ViewAction->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
-    ExportAction->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    PrintAction->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
-    DesignAction->setIcon(s->standardIcon(QStyle::SP_FileDialogInfoView));
-
     for (QAction* action : {NewAction, EditAction, DeleteAction, ViewAction, ExportAction, PrintAction,
                             FindAction, ClearAction, CopyToClipBoardAction, DesignAction, ViewNotesAction})
         connect(action, &QAction::triggered, this, [this, action] { ActionExecute(action); });
