@@ -21,9 +21,9 @@ void TListUserControl::ExportList() {
 
 void TListUserControl::PrintList() {
     ReportTitle = QCoreApplication::translate("ListReports", page_.reportTitle);
-    ReportFile = reportsFolder_ + QString::fromLatin1(page_.reportFile);
+    ReportFile = options_.ReportsFolder + QString::fromLatin1(page_.reportFile);
     const std::unique_ptr<RowSource> rows = CurrentRows();
-    PrintListReport(this, reportsFolder_, QString::fromLatin1(page_.tableName), *rows);
+    PrintListReport(this, options_.ReportsFolder, QString::fromLatin1(page_.tableName), *rows);
 }
 
 void TListUserControl::DesignList() {
@@ -34,5 +34,5 @@ void TListUserControl::DesignList() {
 
 void TListUserControl::ViewNotes() {
     FillNotes();
-    ShowNotes(NotesClientName, NotesProjectName, NotesText, reportsFolder_, this);
+    ShowNotes(NotesClientName, NotesProjectName, NotesText, options_.ReportsFolder, this);
 }

@@ -1,3 +1,4 @@
+#include "core/settings/globaloptions.h"
 #include "gui/common/zullabel.h"
 #include "gui/lists/listpages.h"
 #include "gui/reports/viewnotes.h"
@@ -18,6 +19,7 @@ using datetime::encode;
 class ListPageReports : public ::testing::Test {
 protected:
     void SetUp() override {
+        options.ReportsFolder = builtReportsFolder() + QLatin1Char('/');
         zeta = rows::addClient(db.data, QStringLiteral("Zeta"));
         acme = rows::addClient(db.data, QStringLiteral("Acme"));
         const QString audit = rows::addProject(db.data, acme, QStringLiteral("Audit"));
@@ -30,6 +32,8 @@ protected:
 
     ScriptedPrompter prompter;
     TestDatabase db;
+    TempFolder program;
+    TGlobalOptions options{program.path()};
     QString zeta, acme;
 };
 
@@ -37,7 +41,7 @@ TEST_F(ListPageReports, PrintShowsThePagesRowsInTheirOrder) {
     SeenPreviews previews;
     ScopedModalHook hook([&](QDialog& dialog) { return previews.take(dialog) ? 1 : 0; });
     std::unique_ptr<TListClients> page(
-        CreatePage<TListClients>(QStringLiteral("Client"), nullptr, db.data, builtReportsFolder()));
+        CreatePage<TListClients>(QStringLiteral("Client"), nullptr, db.data, options));
     ASSERT_TRUE(page->PrintAction->isEnabled());
     page->PrintAction->trigger();
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
@@ -48,7 +52,7 @@ TEST_F(ListPageReports, PrintShowsThePagesRowsInTheirOrder) {
     EXPECT_LT(text.indexOf(QStringLiteral("Acme")), text.indexOf(QStringLiteral("Zeta"))); // sorted by name
 
     std::unique_ptr<TListTimesheets> timesheets(
-        CreatePage<TListTimesheets>(QStringLiteral("Timesheet"), nullptr, db.data, builtReportsFolder()));
+        CreatePage<TListTimesheets>(QStringLiteral("Timesheet"), nullptr, db.data, options));
     timesheets->PrintAction->trigger();
     ASSERT_EQ(previews.titles.size(), 2);
     EXPECT_EQ(previews.titles[1], QStringLiteral("List Timesheets Report"));
@@ -66,7 +70,7 @@ TEST_F(ListPageReports, ViewNotesShowsTheCurrentRowsNotes) {
         return int(QDialog::Accepted);
     });
     std::unique_ptr<TListClients> page(
-        CreatePage<TListClients>(QStringLiteral("Client"), nullptr, db.data, builtReportsFolder()));
+        CreatePage<TListClients>(QStringLiteral("Client"), nullptr, db.data, options));
     page->ListGrid->setCurrentIndex(page->ListGrid->model()->index(0, 1));
     page->ViewNotesAction->trigger();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Acme"), QString(),
