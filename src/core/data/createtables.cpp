@@ -6,6 +6,7 @@
 #include "core/data/sqltext.h"
 #include "core/data/tablecheck.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +48,7 @@ bool CreateDataTable(const QString& folder, const QString& fileName) {
         return false;
     // Built under a temporary name and renamed when complete, so a failed creation never leaves
     // a half-made file that the next start would take for an existing table.
-    const QString target = datafiles::withDelimiter(folder) + fileName;
+    const QString target = paths::withDelimiter(folder) + fileName;
     const QString partial = target + QStringLiteral(".creating");
     QFile::remove(partial);
     try {

@@ -3,6 +3,7 @@
 #include "core/data/sqltext.h"
 #include "core/data/tablecheck.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,14 +13,8 @@
 
 namespace datafiles {
 
-QString withDelimiter(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
 QString resolve(const QString& folder, const QString& fileName) {
-    const QString base = withDelimiter(folder);
+    const QString base = paths::withDelimiter(folder);
     if (QFileInfo(base + fileName).isFile())
         return base + fileName;
     const QStringList entries = QDir(base).entryList(QDir::Files | QDir::Hidden);
@@ -43,7 +38,7 @@ TDatabase::~TDatabase() {
 
 void TDatabase::connect(const QString& folder) {
     disconnect();
-    folder_ = datafiles::withDelimiter(folder);
+    folder_ = paths::withDelimiter(folder);
     // Only the GUI thread uses the connection, so the engine need not lock around every call.
     db_ = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
                                                              SQLite::OPEN_NOMUTEX);

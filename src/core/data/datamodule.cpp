@@ -6,6 +6,7 @@
 #include "core/data/sqltext.h"
 #include "core/types/error.h"
 #include "core/types/logging.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 
@@ -45,7 +46,7 @@ void TdmData::DataModuleCreate(const QString& dataFolder) {
 void TdmData::CreateMissingTables(const QString& folder) {
     for (const TableDef& table : schema::tables())
         if (!datafiles::exists(folder, table.qfileName()))
-            CreateDataTable(datafiles::withDelimiter(folder), table.qfileName());
+            CreateDataTable(paths::withDelimiter(folder), table.qfileName());
 }
 
 QString TdmData::lookupName(const char* table, const char* keyField, const char* nameField,

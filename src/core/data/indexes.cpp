@@ -27,6 +27,35 @@ constexpr qint64 kStatisticsFromRows = 1;
 // Rows sampled per index for the statistics: enough for the planner, a few milliseconds to take.
 constexpr int kAnalysisLimit = 1000;
 
+// Statistics are taken again only when the table has none or has grown or shrunk a lot since:
+// a start that changes nothing leaves every file as it was, byte for byte, which the backup's
+// comparisons and a crash during maintenance rely on.
+// `rows` is the table's highest row id, which is quick to read.
+bool statisticsStale(SQLite::Database& db, const TableDef& table, qint64 rows) {
+    const QString schema = sql::quotedIdentifier(table.qschemaName());
+    SQLite::Statement hasStatistics(
+        db, QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = 'sqlite_stat1'")
+                .arg(schema)
+                .toStdString());
+    if (!hasStatistics.executeStep() || hasStatistics.getColumn(0).getInt() == 0)
+        return true;
+    SQLite::Statement stat(
+        db, QStringLiteral("SELECT stat FROM %1.sqlite_stat1 WHERE tbl = ? LIMIT 1").arg(schema).toStdString());
+    stat.bind(1, table.sqlName);
+    if (!stat.executeStep())
+        return true;
+    // The first number of a statistics row is the table's row count when it was taken.
+    const qint64 counted = QString::fromUtf8(stat.getColumn(0).getText()).section(QLatin1Char(' '), 0, 0).toLongLong();
+    if (counted <= 0 || 2 * rows < counted)
+        return true;
+    if (rows <= 2 * counted)
+        return false;
+    // The highest row id overstates a table with deleted rows; only then is it counted exactly.
+    SQLite::Statement exact(
+        db, QStringLiteral("SELECT count(*) FROM %1.%2").arg(schema, table.qsqlName()).toStdString());
+    return exact.executeStep() && exact.getColumn(0).getInt64() > 2 * counted;
+}
+
 } // namespace
 
 std::span<const IndexDef> secondaryIndexes() {
@@ -58,7 +87,8 @@ void prepareIndexes(TDatabase& database) {
             SQLite::Statement rows(
                 db,
                 QStringLiteral("SELECT max(rowid) FROM %1.%2").arg(schema, table.qsqlName()).toStdString());
-            if (rows.executeStep() && rows.getColumn(0).getInt64() >= kStatisticsFromRows) {
+            const qint64 count = rows.executeStep() ? rows.getColumn(0).getInt64() : 0;
+            if (count >= kStatisticsFromRows && statisticsStale(db, table, count)) {
                 db.exec(QStringLiteral("PRAGMA analysis_limit = %1").arg(kAnalysisLimit).toStdString());
                 db.exec(QStringLiteral("ANALYZE %1").arg(schema).toStdString());
             }

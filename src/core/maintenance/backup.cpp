@@ -7,6 +7,7 @@
 #include "core/maintenance/fileoperations.h"
 #include "core/maintenance/journal.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,8 +23,8 @@ namespace {
 
 void copyTables(const QString& source, const QString& destination, bool restore,
                 const MaintenanceStatus& status) {
-    const QString from = datafiles::withDelimiter(source);
-    const QString to = datafiles::withDelimiter(destination);
+    const QString from = paths::withDelimiter(source);
+    const QString to = paths::withDelimiter(destination);
     const QString unchanged =
         restore ? QCoreApplication::translate("Maintenance", "No data file was changed.")
                 : QCoreApplication::translate("Maintenance", "The backup folder was not changed.");

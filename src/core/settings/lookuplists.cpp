@@ -2,6 +2,7 @@
 
 #include "core/data/database.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,7 +75,7 @@ const LookupListInfo& lookupListInfo(LookupList list) {
 }
 
 QString lookupListPath(const QString& applicationFolder, LookupList list) {
-    return datafiles::resolve(datafiles::withDelimiter(applicationFolder),
+    return datafiles::resolve(paths::withDelimiter(applicationFolder),
                               QString::fromLatin1(lookupListInfo(list).fileName));
 }
 

@@ -4,6 +4,7 @@
 #include "core/settings/globaloptions.h"
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -54,7 +55,7 @@ TMaintainListForm::TMaintainListForm(const TGlobalOptions& options, QWidget* par
 }
 
 void TMaintainListForm::SetListFile(const QString& fileName) {
-    ListPath = datafiles::resolve(datafiles::withDelimiter(options_.ApplicationFolder), fileName);
+    ListPath = datafiles::resolve(paths::withDelimiter(options_.ApplicationFolder), fileName);
 }
 
 void TMaintainListForm::FormShow() {

@@ -11,6 +11,7 @@
 #include "core/types/timehelpers.h"
 #include "core/types/userformats.h"
 #include "gui/common/actions.h"
+#include "gui/common/helptopics.h"
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
 #include "gui/common/zullabel.h"
@@ -27,7 +28,6 @@
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
-#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -64,10 +64,10 @@ TZulDateTimeLabel* dateTimeLabel(QWidget* parent, const char* name, TZulLabelDis
 
 } // namespace
 
-TTimerControl::TTimerControl(const QString& tableName, QWidget* parent, TdmData& data,
+TTimerControl::TTimerControl(const QString& tableName, QWidget* parent, TdmData& dataModule,
                              TGlobalOptions& options)
-    : TUserControl(tableName, parent), data_(data), options_(options), timer_(data, QString()) {
-    setProperty("helpContext", 50);
+    : TUserControl(tableName, parent), data_(dataModule), options_(options), timer_(dataModule, QString()) {
+    setProperty("helpContext", helptopic::kTimerPage);
     buildControls();
 }
 
@@ -502,11 +502,3 @@ void TTimerControl::SaveRecoveryState() {
     recording([&] { timer_.saveRecoveryState(); });
 }
 
-bool TTimerControl::event(QEvent* event) {
-    // The hints of the page's actions go to the page's own status line.
-    if (event->type() == QEvent::StatusTip) {
-        ShowStatus(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return TUserControl::event(event);
-}

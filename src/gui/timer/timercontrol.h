@@ -26,7 +26,7 @@ class TZulLabel;
 class TTimerControl : public TUserControl {
     Q_OBJECT
 public:
-    TTimerControl(const QString& tableName, QWidget* parent, TdmData& data, TGlobalOptions& options);
+    TTimerControl(const QString& tableName, QWidget* parent, TdmData& dataModule, TGlobalOptions& options);
     ~TTimerControl() override;
 
     QToolBar* ToolBar1 = nullptr;
@@ -103,7 +103,6 @@ public:
     bool SettleUnsavedPeriod();
 
 protected:
-    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

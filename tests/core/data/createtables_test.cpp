@@ -3,6 +3,7 @@
 #include "core/data/datamodule.h"
 #include "core/data/indexes.h"
 #include "core/data/schema.h"
+#include "core/types/error.h"
 #include "core/types/guid.h"
 #include "support/testsupport.h"
 
@@ -307,16 +308,21 @@ TEST(CreateDataTable, ExistingFileIsNotTouched) {
     EXPECT_EQ(readFile(folder.file(QStringLiteral("client.dat"))), before);
 }
 
-TEST(CreateMissingTables, FileOfAnotherStructureIsUsedUnchanged) {
+TEST(CreateMissingTables, FileOfAnotherStructureIsNamedAndLeftUnchanged) {
     TempFolder folder;
     writeForeignClientFile(folder.file(QStringLiteral("client.dat")));
     const QByteArray before = readFile(folder.file(QStringLiteral("client.dat")));
     {
         TdmData data;
-        data.DataModuleCreate(folder.path());
+        try {
+            data.DataModuleCreate(folder.path());
+            ADD_FAILURE() << "a foreign client table was attached";
+        } catch (const HoralynError& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String("client.dat"))) << error.what();
+        }
+        // The other tables are still made and attached.
         EXPECT_EQ(filesIn(folder.path()), kFiveFiles);
-        EXPECT_EQ(data.GetClientName(QStringLiteral("{K1}")), QStringLiteral("Foreign Pty Ltd"));
-        data.CreateMissingTables(folder.path());
+        EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), 0);
     }
     EXPECT_EQ(columnNames(folder.file(QStringLiteral("client.dat")), "CLIENT"),
               (std::vector<std::string>{"CL_PK", "CL_Name", "CL_Extra"}));

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EditorCaptionTest,
                                            CaptionCase{"Project", "Add Project", "EditProject", 7},
                                            CaptionCase{"Timesheet", "Add Timesheet", "EditTimesheet", 8},
                                            CaptionCase{"Account", "Add Account", "EditGenLedger", 9},
-                                           CaptionCase{"Vehicle", "Add Vehicle", "EditVehicle", 10}));
+                                           CaptionCase{"Vehicle", "Add Vehicle", "EditVehicle", 10}),
+                         [](const auto& tested) { return std::string(tested.param.formName); });
 
 TEST_F(EditorTest, OnlyTheFiveRecordKindsHaveAnEditor) {
     EXPECT_EQ(CreateEditForm(QStringLiteral("client"), data, options, nullptr), nullptr);
