@@ -1,13 +1,27 @@
 #include "core/data/datamodule.h"
+#include "core/settings/globaloptions.h"
+#include "core/types/userformats.h"
 #include "gui/app/application.h"
 #include "gui/app/mainform.h"
-#include "core/types/userformats.h"
 
 int main(int argc, char** argv) {
     HoralynApplication app(argc, argv);
     UserFormats::install(UserFormats::fromSystemLocale());
+    const ProgramFolder program = HoralynApplication::programFolder();
+    std::unique_ptr<DataFolderLock> lock;
+    {
+        // Read once before the window, to know the data folder and what to tell the user.
+        const TGlobalOptions options(program.path);
+        lock = CheckStartup(program, options);
+    }
+    if (!lock)
+        return 1;
     TdmData data;
-    TMainForm window(HoralynApplication::programFolder(), data);
+    TMainForm window(program.path, data);
     window.show();
+    BackgroundTableCheck tableCheck(window.GlobalOptions() ? window.GlobalOptions()->DataFolder()
+                                                           : QString());
+    if (window.GlobalOptions())
+        tableCheck.start();
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "core/types/guid.h"
+#include "core/types/paths.h"
 
 #include <QFile>
 #include <SQLiteCpp/Database.h>
@@ -164,7 +165,7 @@ PermissionChecksEnforced::~PermissionChecksEnforced() {
 }
 
 bool canCreateFileIn(const QString& folder) {
-    QFile probe(datafiles::withDelimiter(folder) + QStringLiteral(".horalyn-probe"));
+    QFile probe(paths::withDelimiter(folder) + QStringLiteral(".horalyn-probe"));
     if (!probe.open(QIODevice::WriteOnly))
         return false;
     probe.close();

@@ -1,9 +1,12 @@
 #include "createtables.h"
 
 #include "core/data/database.h"
+#include "core/data/indexes.h"
 #include "core/data/schema.h"
 #include "core/data/sqltext.h"
+#include "core/data/tablecheck.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,20 +17,16 @@
 
 namespace {
 
-int userVersionNumber(const char* version) {
-    const QStringList parts = QString::fromLatin1(version).split(QLatin1Char('.'));
-    return parts.value(0).toInt() * 100 + parts.value(1).toInt();
-}
-
 void writeTable(const QString& path, const TableDef& table) {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db.exec("PRAGMA journal_mode = DELETE");
     db.exec("PRAGMA synchronous = FULL");
     db.exec(QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId).toStdString());
     db.exec(
-        QStringLiteral("PRAGMA user_version = %1").arg(userVersionNumber(table.userVersion)).toStdString());
+        QStringLiteral("PRAGMA user_version = %1").arg(tablecheck::userVersionNumber(table)).toStdString());
     SQLite::Transaction transaction(db);
     db.exec(schema::createTableSql(table).toStdString());
+    schema::createSecondaryIndexes(db, table, QStringLiteral("main"));
     db.exec("CREATE TABLE TABLE_PROPERTIES (DESCRIPTION TEXT, LANGUAGE_ID INTEGER, SORT_ID INTEGER, "
             "USER_VERSION TEXT)");
     SQLite::Statement properties(db, "INSERT INTO TABLE_PROPERTIES VALUES (?, ?, ?, ?)");
@@ -49,7 +48,7 @@ bool CreateDataTable(const QString& folder, const QString& fileName) {
         return false;
     // Built under a temporary name and renamed when complete, so a failed creation never leaves
     // a half-made file that the next start would take for an existing table.
-    const QString target = datafiles::withDelimiter(folder) + fileName;
+    const QString target = paths::withDelimiter(folder) + fileName;
     const QString partial = target + QStringLiteral(".creating");
     QFile::remove(partial);
     try {

@@ -1,7 +1,9 @@
 #include "database.h"
 
 #include "core/data/sqltext.h"
+#include "core/data/tablecheck.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,14 +13,8 @@
 
 namespace datafiles {
 
-QString withDelimiter(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
 QString resolve(const QString& folder, const QString& fileName) {
-    const QString base = withDelimiter(folder);
+    const QString base = paths::withDelimiter(folder);
     if (QFileInfo(base + fileName).isFile())
         return base + fileName;
     const QStringList entries = QDir(base).entryList(QDir::Files | QDir::Hidden);
@@ -36,14 +32,19 @@ bool exists(const QString& folder, const QString& fileName) {
 
 TDatabase::TDatabase() = default;
 
-TDatabase::~TDatabase() { disconnect(); }
+TDatabase::~TDatabase() {
+    disconnect();
+}
 
 void TDatabase::connect(const QString& folder) {
     disconnect();
-    folder_ = datafiles::withDelimiter(folder);
+    folder_ = paths::withDelimiter(folder);
     // Only the GUI thread uses the connection, so the engine need not lock around every call.
-    db_ = std::make_unique<SQLite::Database>(":memory:",
-                                             SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
+    db_ = std::make_unique<SQLite::Database>(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE |
+                                                             SQLite::OPEN_NOMUTEX);
+    // The background check of the files reads them on connections of its own; a write waits for
+    // it instead of failing.
+    db_->setBusyTimeout(5000);
 }
 
 void TDatabase::applyPragmas(const QString& schemaName) {
@@ -61,6 +62,13 @@ void TDatabase::attachTables() {
         const QString path = datafiles::resolve(folder_, table.qfileName());
         if (!QFileInfo(path).isFile())
             continue;
+        // A file is attached only as the table we know: a damaged, foreign or newer one is named
+        // now rather than failing later in the middle of some write.
+        const TableFileCheck checked = tablecheck::checkAndUpgrade(path, table);
+        if (!checked.usable()) {
+            failures << checked.problem;
+            continue;
+        }
         try {
             SQLite::Statement attach(connection, QStringLiteral("ATTACH DATABASE ? AS %1")
                                                      .arg(sql::quotedIdentifier(table.qschemaName()))
@@ -71,12 +79,15 @@ void TDatabase::attachTables() {
                 applyPragmas(table.qschemaName());
             } catch (...) {
                 // Not usable: leave it detached rather than half set up.
-                db_->exec(QStringLiteral("DETACH DATABASE %1").arg(sql::quotedIdentifier(table.qschemaName())).toStdString());
+                db_->exec(QStringLiteral("DETACH DATABASE %1")
+                              .arg(sql::quotedIdentifier(table.qschemaName()))
+                              .toStdString());
                 throw;
             }
             attached_.insert(&table);
         } catch (const std::exception& error) {
-            failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what()));
+            failures << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                                     QString::fromUtf8(error.what()));
         }
     }
     if (!failures.isEmpty())
@@ -90,7 +101,9 @@ void TDatabase::detachTables() {
     for (const TableDef& table : schema::tables()) {
         if (!attached_.contains(&table))
             continue;
-        db_->exec(QStringLiteral("DETACH DATABASE %1").arg(sql::quotedIdentifier(table.qschemaName())).toStdString());
+        db_->exec(QStringLiteral("DETACH DATABASE %1")
+                      .arg(sql::quotedIdentifier(table.qschemaName()))
+                      .toStdString());
         attached_.erase(&table);
     }
 }
@@ -103,7 +116,9 @@ void TDatabase::disconnect() {
     db_.reset();
 }
 
-bool TDatabase::isAttached(const TableDef& table) const { return attached_.contains(&table); }
+bool TDatabase::isAttached(const TableDef& table) const {
+    return attached_.contains(&table);
+}
 
 void TDatabase::closeAllDatasets() {
     // Copy first: a holder may unregister itself while closing.
@@ -117,9 +132,13 @@ void TDatabase::closeAllDatasets() {
         sqlite3_reset(statement);
 }
 
-void TDatabase::registerDataset(DatasetHolder* holder) { datasets_.insert(holder); }
+void TDatabase::registerDataset(DatasetHolder* holder) {
+    datasets_.insert(holder);
+}
 
-void TDatabase::unregisterDataset(DatasetHolder* holder) { datasets_.erase(holder); }
+void TDatabase::unregisterDataset(DatasetHolder* holder) {
+    datasets_.erase(holder);
+}
 
 SQLite::Database& TDatabase::db() {
     if (!db_)
@@ -127,4 +146,6 @@ SQLite::Database& TDatabase::db() {
     return *db_;
 }
 
-sqlite3* TDatabase::handle() { return db().getHandle(); }
+sqlite3* TDatabase::handle() {
+    return db().getHandle();
+}

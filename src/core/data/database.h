@@ -72,7 +72,5 @@ namespace datafiles {
 // the plain joined path when no such file exists.
 QString resolve(const QString& folder, const QString& fileName);
 bool exists(const QString& folder, const QString& fileName);
-// Adds a trailing '/' when missing.
-QString withDelimiter(const QString& folder);
 
 } // namespace datafiles

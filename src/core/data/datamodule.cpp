@@ -2,9 +2,11 @@
 
 #include "core/data/createtables.h"
 #include "core/data/dataaccess.h"
+#include "core/data/indexes.h"
 #include "core/data/sqltext.h"
 #include "core/types/error.h"
 #include "core/types/logging.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 
@@ -38,12 +40,13 @@ void TdmData::DataModuleCreate(const QString& dataFolder) {
         throw;
     }
     MainDB.attachTables();
+    schema::prepareIndexes(MainDB);
 }
 
 void TdmData::CreateMissingTables(const QString& folder) {
     for (const TableDef& table : schema::tables())
         if (!datafiles::exists(folder, table.qfileName()))
-            CreateDataTable(datafiles::withDelimiter(folder), table.qfileName());
+            CreateDataTable(paths::withDelimiter(folder), table.qfileName());
 }
 
 QString TdmData::lookupName(const char* table, const char* keyField, const char* nameField,

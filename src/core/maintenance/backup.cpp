@@ -3,9 +3,11 @@
 #include "core/data/database.h"
 #include "core/data/datamodule.h"
 #include "core/data/schema.h"
+#include "core/data/tablecheck.h"
 #include "core/maintenance/fileoperations.h"
 #include "core/maintenance/journal.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,8 +23,8 @@ namespace {
 
 void copyTables(const QString& source, const QString& destination, bool restore,
                 const MaintenanceStatus& status) {
-    const QString from = datafiles::withDelimiter(source);
-    const QString to = datafiles::withDelimiter(destination);
+    const QString from = paths::withDelimiter(source);
+    const QString to = paths::withDelimiter(destination);
     const QString unchanged =
         restore ? QCoreApplication::translate("Maintenance", "No data file was changed.")
                 : QCoreApplication::translate("Maintenance", "The backup folder was not changed.");
@@ -57,6 +59,13 @@ void copyTables(const QString& source, const QString& destination, bool restore,
             settleJournal(sourcePath);
         } catch (const std::exception& error) {
             problem = QString::fromUtf8(error.what());
+        }
+        if (!problem) {
+            // A file of another layout or a newer version is whole as a database, so only this
+            // tells it apart from ours; copying it would replace a good set with an unusable one.
+            const TableFileCheck verdict = tablecheck::examine(sourcePath, table);
+            if (!verdict.usable())
+                problem = verdict.problem;
         }
         if (!problem) {
             try {

@@ -2,6 +2,7 @@
 
 #include "core/data/database.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -158,7 +159,7 @@ PartialFiles::~PartialFiles() {
 int PartialFiles::create(const QString& folder, const QString& fileName, QString& path) {
     step();
     QByteArray pattern =
-        encoded(datafiles::withDelimiter(folder) + fileName + QStringLiteral(".XXXXXX.partial"));
+        encoded(paths::withDelimiter(folder) + fileName + QStringLiteral(".XXXXXX.partial"));
     const int fd = ::mkostemps(pattern.data(), 8, O_CLOEXEC);
     if (fd < 0)
         throw HoralynError(systemText(errno));

@@ -5,6 +5,7 @@
 #include "core/maintenance/fileoperations.h"
 #include "core/maintenance/tablefiles.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -195,7 +196,7 @@ void removeUnfinishedRepairNames(const QString& folder) {
 
 void replaceAll(const QString& folderPath, const std::vector<Replacement>& replacements,
                 const QString& unchanged) {
-    const QString folder = datafiles::withDelimiter(folderPath);
+    const QString folder = paths::withDelimiter(folderPath);
     // A journal of the engine left beside an old file would be played into the new one when it is
     // next opened: it is rolled back into the old file first, and dropped if even that fails.
     for (const Replacement& item : replacements) {
@@ -250,7 +251,7 @@ void replaceAll(const QString& folderPath, const std::vector<Replacement>& repla
 void recoverFolder(const QString& folderPath) {
     if (!QFileInfo(folderPath).isDir())
         return;
-    const QString folder = datafiles::withDelimiter(folderPath);
+    const QString folder = paths::withDelimiter(folderPath);
     if (isFile(journalPath(folder))) {
         QFile file(journalPath(folder));
         if (!file.open(QIODevice::ReadOnly))

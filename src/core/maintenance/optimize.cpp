@@ -6,6 +6,7 @@
 #include "core/maintenance/fileoperations.h"
 #include "core/maintenance/journal.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ using namespace fileops;
 namespace maintenance {
 
 void optimizeTables(const QString& dataFolder, const MaintenanceStatus& status) {
-    const QString folder = datafiles::withDelimiter(dataFolder);
+    const QString folder = paths::withDelimiter(dataFolder);
     recoverFolder(folder);
     for (const TableDef& table : schema::tables()) {
         const QString name = table.qfileName().toUpper();

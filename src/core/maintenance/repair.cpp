@@ -9,6 +9,7 @@
 #include "core/maintenance/journal.h"
 #include "core/maintenance/pagereader.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -244,7 +245,7 @@ TableRepair repairTable(const QString& folder, const TableDef& table, TDateTime 
         QTemporaryDir work(folder + QStringLiteral(".repair-XXXXXX"));
         if (!work.isValid())
             throw HoralynError(work.errorString());
-        const QString workFolder = datafiles::withDelimiter(work.path());
+        const QString workFolder = paths::withDelimiter(work.path());
         step();
         CreateDataTable(workFolder, table.qfileName());
         const QString rebuilt = workFolder + table.qfileName();
@@ -289,7 +290,7 @@ TableRepair repairTable(const QString& folder, const TableDef& table, TDateTime 
 
 std::vector<TableRepair> repairTables(const QString& dataFolder, TDateTime now,
                                       const MaintenanceStatus& status) {
-    const QString folder = datafiles::withDelimiter(dataFolder);
+    const QString folder = paths::withDelimiter(dataFolder);
     recoverFolder(folder);
     std::vector<TableRepair> tables;
     for (const TableDef& table : schema::tables()) {

@@ -82,6 +82,7 @@ void TGlobalOptions::ReadSettings() {
             qCWarning(lcSettings) << "cannot create the default folder" << ApplicationFolder + name;
 
     const IniFile ini(IniFileName);
+    readProblem_ = ini.readProblem();
     // The default folders are the ones that exist, whatever the case of their names.
     const QString defaultBackup = folders::resolveSubfolder(ApplicationFolder, QStringLiteral("Backup"));
     const QString defaultData = folders::resolveSubfolder(ApplicationFolder, QStringLiteral("Data"));
@@ -142,6 +143,11 @@ FormBounds TGlobalOptions::ReadFormPosition(const QString& formName, const FormB
 
 void TGlobalOptions::WriteFormPosition(const QString& formName, const FormBounds& bounds) const {
     IniFile ini(IniFileName);
+    if (!ini.readProblem().isEmpty()) {
+        // The user was told at start-up; a window closing is no reason to tell again.
+        qCInfo(lcSettings) << "window placement not saved:" << ini.readProblem();
+        return;
+    }
     ini.writeInteger(formName, QStringLiteral("Top"), bounds.top);
     ini.writeInteger(formName, QStringLiteral("Left"), bounds.left);
     ini.writeInteger(formName, QStringLiteral("Height"), bounds.height);

@@ -54,11 +54,17 @@ public:
 
     // Each key defaults to the given bounds; a missing key keeps that edge.
     FormBounds ReadFormPosition(const QString& formName, const FormBounds& current) const;
+    // Skipped (and logged) while the ini file cannot be read whole, so the file is kept as it is.
     void WriteFormPosition(const QString& formName, const FormBounds& bounds) const;
+
+    // Why the ini file could not be read whole at the last read: the program then runs on the
+    // defaults and never saves over the file. Empty when it was read (or did not exist).
+    QString SettingsReadProblem() const { return readProblem_; }
 
 private:
     QString programFolder_;
     QString installFolder_;
+    QString readProblem_;
 };
 
 namespace folders {

@@ -3,7 +3,10 @@
 #include "core/types/error.h"
 #include "core/types/userformats.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 // Values are UTF-8 throughout; section and key names are matched with ASCII case folding.
 #define SI_NO_CONVERSION
@@ -13,19 +16,52 @@
 
 class CSimpleIniAWrapper : public CSimpleIniA {
 public:
-    CSimpleIniAWrapper() : CSimpleIniA(/*unicode*/ true, /*multiKey*/ false, /*multiLine*/ false) { SetSpaces(false); }
+    CSimpleIniAWrapper() : CSimpleIniA(/*unicode*/ true, /*multiKey*/ false, /*multiLine*/ false) {
+        SetSpaces(false);
+    }
 };
 
 namespace {
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
+} // namespace
+
+namespace {
+// Far beyond any settings file; a larger one is not ours and is not read into memory.
+constexpr qint64 kMaxIniSize = 16 * 1024 * 1024;
+QString tr(const char* text) {
+    return QCoreApplication::translate("IniFile", text);
+}
 } // namespace
 
 IniFile::IniFile(const QString& path) : path_(path), ini_(std::make_unique<CSimpleIniAWrapper>()) {
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
+    const QFileInfo info(path_);
+    if (!info.exists() && !info.isSymLink())
         return; // no file yet: every value takes its default
-    const QByteArray data = file.readAll();
-    ini_->LoadData(data.constData(), static_cast<size_t>(data.size()));
+    QFile file(path_);
+    if (!info.isFile() || info.size() > kMaxIniSize) {
+        readProblem_ = tr("it is not a settings file");
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        readProblem_ = file.errorString();
+        return;
+    }
+    const QByteArray data = file.read(kMaxIniSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        readProblem_ = file.errorString();
+        return;
+    }
+    // The reader stops at a NUL byte: everything after it would be dropped at the next save.
+    if (data.contains('\0')) {
+        readProblem_ = tr("it holds a NUL byte");
+        return;
+    }
+    if (ini_->LoadData(data.constData(), static_cast<size_t>(data.size())) < 0) {
+        readProblem_ = tr("it is not a settings file");
+        ini_->Reset();
+    }
 }
 
 IniFile::~IniFile() = default;
@@ -52,8 +88,7 @@ bool IniFile::parseInteger(const QString& text, int& value) {
             if (!isxdigit(c.toLatin1()) || c.unicode() > 0x7F)
                 return false;
         parsed = static_cast<int>(digits.toUInt(&ok, 16));
-    }
-    else
+    } else
         parsed = text.toInt(&ok, 10);
     if (ok)
         value = parsed;
@@ -93,6 +128,10 @@ void IniFile::writeDateTime(const QString& section, const QString& key, TDateTim
 }
 
 void IniFile::save() const {
+    if (!readProblem_.isEmpty())
+        throw HoralynError(tr("The settings file %1 could not be read completely (%2), so it is kept as it "
+                              "is and nothing is saved in it.")
+                               .arg(QDir::toNativeSeparators(path_), readProblem_));
     std::string saved;
     if (ini_->Save(saved) < 0)
         throw HoralynError(QStringLiteral("Cannot write the settings file %1.").arg(path_));
@@ -107,5 +146,6 @@ void IniFile::save() const {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
         !file.commit())
-        throw HoralynError(QStringLiteral("Cannot write the settings file %1: %2").arg(path_, file.errorString()));
+        throw HoralynError(
+            QStringLiteral("Cannot write the settings file %1: %2").arg(path_, file.errorString()));
 }

@@ -20,6 +20,10 @@ public:
     IniFile& operator=(const IniFile&) = delete;
 
     QString path() const { return path_; }
+    // Why the file that exists could not be read to its end (it cannot be opened, it holds a NUL
+    // byte, it is no text the reader understands); empty when it was read whole or is absent.
+    // Such a file is never saved over: its values would be lost.
+    QString readProblem() const { return readProblem_; }
     bool hasKey(const QString& section, const QString& key) const;
 
     // At most 2047 characters are read back.
@@ -37,7 +41,8 @@ public:
     void writeBool(const QString& section, const QString& key, bool value);
     void writeDateTime(const QString& section, const QString& key, TDateTime value);
 
-    // Replaces the file in one step; throws HoralynError naming the file when it cannot.
+    // Replaces the file in one step; throws HoralynError naming the file when it cannot, or when
+    // the file was not read whole.
     void save() const;
 
     // The integer rule on its own, for callers that already hold the text.
@@ -45,5 +50,6 @@ public:
 
 private:
     QString path_;
+    QString readProblem_;
     std::unique_ptr<CSimpleIniAWrapper> ini_;
 };

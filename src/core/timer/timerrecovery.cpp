@@ -3,7 +3,10 @@
 #include "core/data/businessobject.h"
 #include "core/data/database.h"
 #include "core/timer/timesheetrow.h"
+#include "core/types/error.h"
+#include "core/types/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +22,12 @@ namespace {
 
 constexpr int kFormatVersion = 1;
 // A real state file is a few hundred bytes plus the notes; anything far larger is not ours.
-constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+// Far above any hourly rate, yet low enough that the rate times the longest period stays a count
+// of ten-thousandths that fits its 64 bits.
+constexpr qint64 kMaxRateRaw = 100'000'000'000'000LL;
+// The first day a timed period can start on (2000-01-01): earlier values are damage.
+constexpr TDateTime kEarliestStart = 36526;
 
 const QString kVersion = QStringLiteral("version");
 const QString kProjectKey = QStringLiteral("projectKey");
@@ -33,6 +41,12 @@ const QString kRate = QStringLiteral("rate");
 const QString kBillable = QStringLiteral("billable");
 const QString kNotes = QStringLiteral("notes");
 const QString kLastKnownRunning = QStringLiteral("lastKnownRunning");
+const QString kInterrupted = QStringLiteral("interrupted");
+const QString kInterruptedProject = QStringLiteral("interruptedProject");
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("TimerRecovery", text);
+}
 
 bool readText(const QJsonObject& object, const QString& key, QString& out) {
     const QJsonValue value = object.value(key);
@@ -50,6 +64,24 @@ bool readTime(const QJsonObject& object, const QString& key, TDateTime& out) {
     return true;
 }
 
+// Fields added after the first files were written: absent reads as the old meaning.
+bool readOptionalText(const QJsonObject& object, const QString& key, QString& out) {
+    return !object.contains(key) || readText(object, key, out);
+}
+
+bool readOptionalBool(const QJsonObject& object, const QString& key, bool& out) {
+    if (!object.contains(key))
+        return true;
+    if (!object.value(key).isBool())
+        return false;
+    out = object.value(key).toBool();
+    return true;
+}
+
+HoralynError fileError(const char* what, const QString& path, const QString& reason) {
+    return HoralynError(tr(what).arg(QDir::toNativeSeparators(path), reason));
+}
+
 } // namespace
 
 QString fileName(int slot) {
@@ -57,13 +89,13 @@ QString fileName(int slot) {
 }
 
 QString filePath(const QString& dataFolder, int slot) {
-    return datafiles::withDelimiter(dataFolder) + fileName(slot);
+    return paths::withDelimiter(dataFolder) + fileName(slot);
 }
 
 QStringList findFiles(const QString& dataFolder) {
     QDir dir(dataFolder);
     dir.setNameFilters({QStringLiteral("timer.recovery"), QStringLiteral("timer.*.recovery")});
-    dir.setFilter(QDir::Files | QDir::Hidden);
+    dir.setFilter(QDir::Files | QDir::System | QDir::Hidden);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     QStringList names = dir.entryList();
     // "timer.recovery" sorts after "timer.1.recovery"; the main page's period comes first.
@@ -78,7 +110,7 @@ QStringList findFiles(const QString& dataFolder) {
     return paths;
 }
 
-QString write(const QString& path, const TTimerRecoveryState& state) {
+void write(const QString& path, const TTimerRecoveryState& state) {
     QJsonObject object;
     object.insert(kVersion, kFormatVersion);
     object.insert(kProjectKey, state.ProjectKey);
@@ -93,68 +125,94 @@ QString write(const QString& path, const TTimerRecoveryState& state) {
     object.insert(kBillable, state.Billable);
     object.insert(kNotes, state.Notes);
     object.insert(kLastKnownRunning, state.LastKnownRunning);
+    object.insert(kInterrupted, state.Interrupted);
+    object.insert(kInterruptedProject, state.InterruptedProjectName);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot write \"%1\": %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
+        throw fileError(QT_TR_NOOP("Cannot write \"%1\": %2"), path, file.errorString());
     file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
     if (!file.commit())
-        return QStringLiteral("Cannot write \"%1\": %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
+        throw fileError(QT_TR_NOOP("Cannot write \"%1\": %2"), path, file.errorString());
+}
+
+QString implausibility(const TTimerRecoveryState& state, TDateTime now) {
+    const double times[] = {state.StartDateTime, state.LastKnownRunning, state.TotalPause,
+                            state.TotalInterrupt};
+    if (!std::all_of(std::begin(times), std::end(times), [](double value) { return std::isfinite(value); }))
+        return tr("a time in it is not a number");
+    if (state.StartDateTime < kEarliestStart || state.StartDateTime > now + kClockSlackDays)
+        return tr("its start lies outside the possible range");
+    if (state.LastKnownRunning < state.StartDateTime)
+        return tr("it was last running before it started");
+    if (state.LastKnownRunning > now + kClockSlackDays)
+        return tr("it was last running after the present moment");
+    if (state.LastKnownRunning - state.StartDateTime > kMaxPeriodDays)
+        return tr("its period is longer than a year");
+    if (state.TotalPause < 0 || state.TotalInterrupt < 0)
+        return tr("a pause or interrupt total is negative");
+    // A small tolerance: the totals are sums of minute differences, the span a difference of doubles.
+    if (state.TotalPause + state.TotalInterrupt > state.LastKnownRunning - state.StartDateTime + 1e-6)
+        return tr("its pause and interrupt totals exceed its period");
+    if (state.Rate.raw() < 0 || state.Rate.raw() > kMaxRateRaw)
+        return tr("its rate lies outside the possible range");
+    if (state.ProjectKey.isEmpty())
+        return tr("it names no project");
     return {};
 }
 
-ReadResult read(const QString& path) {
-    ReadResult result;
+std::optional<TTimerRecoveryState> read(const QString& path, TDateTime now) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    // A device, a pipe or a link to one would be read without end.
+    if (!info.isFile() || info.isSymLink())
+        throw HoralynError(tr("it is not a regular file"));
+    if (info.size() > kMaxFileSize)
+        throw HoralynError(tr("the file is too large"));
     QFile file(path);
-    if (!file.exists())
-        return result;
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    if (file.size() > kMaxFileSize) {
-        result.error = QStringLiteral("the file is too large");
-        return result;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw HoralynError(file.errorString());
+    // Read no more than the limit allows, whatever the file has grown to since.
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
+        throw HoralynError(tr("the file is too large"));
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        result.error = parseError.error != QJsonParseError::NoError
-                           ? parseError.errorString()
-                           : QStringLiteral("not a saved timer state");
-        return result;
-    }
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        throw HoralynError(parseError.errorString());
+    if (!document.isObject())
+        throw HoralynError(tr("not a saved timer state"));
     const QJsonObject object = document.object();
     TTimerRecoveryState state;
     QString rateText;
     bool rateOk = false;
     const bool complete =
         object.value(kVersion).toInt() == kFormatVersion && readText(object, kProjectKey, state.ProjectKey) &&
-        !state.ProjectKey.isEmpty() && readText(object, kClientKey, state.ClientKey) &&
-        readText(object, kProjectName, state.ProjectName) &&
+        readText(object, kClientKey, state.ClientKey) && readText(object, kProjectName, state.ProjectName) &&
         readText(object, kClientName, state.ClientName) && readTime(object, kStart, state.StartDateTime) &&
         readTime(object, kTotalPause, state.TotalPause) &&
         readTime(object, kTotalInterrupt, state.TotalInterrupt) && readText(object, kRate, rateText) &&
         object.value(kBillable).isBool() && readText(object, kNotes, state.Notes) &&
-        readTime(object, kLastKnownRunning, state.LastKnownRunning);
+        readTime(object, kLastKnownRunning, state.LastKnownRunning) &&
+        readOptionalBool(object, kInterrupted, state.Interrupted) &&
+        readOptionalText(object, kInterruptedProject, state.InterruptedProjectName);
     if (complete)
         state.Rate = Currency::fromRaw(rateText.toLongLong(&rateOk));
-    if (!complete || !rateOk || state.Rate.raw() < 0) {
-        result.error = QStringLiteral("not a complete saved timer state");
-        return result;
-    }
+    if (!complete || !rateOk)
+        throw HoralynError(tr("not a complete saved timer state"));
     state.Billable = object.value(kBillable).toBool();
-    result.state = state;
-    return result;
+    const QString reason = implausibility(state, now);
+    if (!reason.isEmpty())
+        throw HoralynError(reason);
+    return state;
 }
 
-QString remove(const QString& path) {
+void remove(const QString& path) {
     QFile file(path);
     if (!file.exists() || file.remove())
-        return {};
-    return QStringLiteral("Cannot remove \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return;
+    throw fileError(QT_TR_NOOP("Cannot remove \"%1\": %2"), path, file.errorString());
 }
 
 QString setAside(const QString& path) {
@@ -177,11 +235,20 @@ TWorkPeriod recoveredPeriod(const TTimerRecoveryState& state) {
     return period;
 }
 
-void writeTimesheet(TdmData& data, const TTimerRecoveryState& state) {
+void writeTimesheet(TdmData& data, const TTimerRecoveryState& state, const TWorkPeriod& period) {
     TTimesheet sheet;
     sheet.TS_CL->Value = state.ClientKey.isEmpty() ? FieldValue::null() : FieldValue::text(state.ClientKey);
     sheet.TS_PR->Value = FieldValue::text(state.ProjectKey);
-    WriteTimesheet(data, sheet, recoveredPeriod(state), state.Rate, state.Billable, state.Notes);
+    try {
+        WriteTimesheet(data, sheet, period, state.Rate, state.Billable, state.Notes);
+    } catch (const std::exception& error) {
+        throw HoralynError(tr("The work period on \"%1\" could not be saved in the timesheets: %2")
+                               .arg(state.ProjectName, QString::fromUtf8(error.what())));
+    }
+}
+
+void writeTimesheet(TdmData& data, const TTimerRecoveryState& state) {
+    writeTimesheet(data, state, recoveredPeriod(state));
 }
 
 } // namespace timerrecovery

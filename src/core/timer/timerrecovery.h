@@ -26,11 +26,21 @@ struct TTimerRecoveryState {
     // The last moment the program is known to have been timing the period (its last refresh or
     // its last write of this state); the recovered period ends here.
     TDateTime LastKnownRunning = 0;
+    // Set while the period's clock stands still for an interrupt of its own.
+    bool Interrupted = false;
+    // For the timer of an interrupt: the project whose work it interrupts.
+    QString InterruptedProjectName;
 
     bool operator==(const TTimerRecoveryState&) const = default;
 };
 
 namespace timerrecovery {
+
+// How far ahead of the clock a saved moment may lie (a clock set back a little since) before the
+// file is taken for a damaged one.
+constexpr double kClockSlackDays = 10.0 / (24 * 60);
+// The longest period a file may hold; anything longer is not a period someone timed.
+constexpr double kMaxPeriodDays = 366;
 
 // The file of a timer page: "timer.recovery" for the main page, "timer.<n>.recovery" for a page
 // nested n interrupts deep, since an interrupted period stays open while the interrupting one runs.
@@ -40,17 +50,18 @@ QString filePath(const QString& dataFolder, int slot);
 // Every recovery file in the data folder, the main page's first.
 QStringList findFiles(const QString& dataFolder);
 
-// Replaces the file atomically. Returns an error text, empty on success.
-QString write(const QString& path, const TTimerRecoveryState& state);
+// Replaces the file atomically. Throws HoralynError naming the file.
+void write(const QString& path, const TTimerRecoveryState& state);
 
-struct ReadResult {
-    std::optional<TTimerRecoveryState> state; // empty when the file is missing or damaged
-    QString error;                            // why a present file could not be used
-};
-ReadResult read(const QString& path);
+// The saved state; empty when there is no file. A file that is not a regular file of a sane size,
+// or whose content is incomplete or implausible against now, throws HoralynError with the reason.
+std::optional<TTimerRecoveryState> read(const QString& path, TDateTime now);
 
-// Removes the file; a missing file is not an error. Returns an error text, empty on success.
-QString remove(const QString& path);
+// Why a state cannot be a period someone timed up to now; empty when it can.
+QString implausibility(const TTimerRecoveryState& state, TDateTime now);
+
+// Removes the file; a missing file is not an error. Throws HoralynError naming the file.
+void remove(const QString& path);
 // Moves a damaged file out of the way under "<name>.damaged" (replacing an older one) so it is not
 // offered again; removes it when it cannot be moved. Returns the new name, empty when removed.
 QString setAside(const QString& path);
@@ -58,7 +69,9 @@ QString setAside(const QString& path);
 // The work period as it stood when last known running: ends at LastKnownRunning, worked time and
 // amount computed as a stop would.
 TWorkPeriod recoveredPeriod(const TTimerRecoveryState& state);
-// Appends the recovered period as a timesheet row. Engine errors are thrown.
+// Appends the period, ending where it says, as a timesheet row. Throws HoralynError.
+void writeTimesheet(TdmData& data, const TTimerRecoveryState& state, const TWorkPeriod& period);
+// Appends the recovered period as a timesheet row. Throws HoralynError.
 void writeTimesheet(TdmData& data, const TTimerRecoveryState& state);
 
 } // namespace timerrecovery

@@ -22,6 +22,20 @@ TDateTime DropMilliseconds(TDateTime value) {
     return value < 0 ? -kept : kept;
 }
 
+QString ElapsedHoursText(TDateTime duration) {
+    const TDateTime kept = DropMilliseconds(duration);
+    // Whole seconds; a duration beyond the range of the count is no period anyone timed.
+    const double seconds = std::round(std::fabs(kept) * 86400.0);
+    if (!(seconds < 1e15))
+        return QStringLiteral("--:--:--");
+    const auto total = static_cast<qint64>(seconds);
+    return QStringLiteral("%1%2:%3:%4")
+        .arg(kept < 0 && total > 0 ? QStringLiteral("-") : QString())
+        .arg(total / 3600, 2, 10, QLatin1Char('0'))
+        .arg(total / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(total % 60, 2, 10, QLatin1Char('0'));
+}
+
 Currency ComputeAmount(TDateTime duration, Currency rate, bool billable) {
     return billable ? AmountForDuration(duration, rate) : Currency();
 }

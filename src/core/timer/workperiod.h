@@ -3,6 +3,8 @@
 #include "core/types/currency.h"
 #include "core/types/datetime.h"
 
+#include <QString>
+
 class TClient;
 class TGlobalOptions;
 class TProject;
@@ -28,6 +30,10 @@ TDateTime ElapsedWork(const TWorkPeriod& period);
 // dropped (seconds kept). The sign of a negative duration is kept, so a clock that jumped back shows
 // as negative work rather than as positive work.
 TDateTime DropMilliseconds(TDateTime value);
+
+// A duration as elapsed hours, minutes and seconds ("26:00:00"): a period of a day and more is not
+// a time of day. A negative duration keeps its sign.
+QString ElapsedHoursText(TDateTime duration);
 
 // The amount charged for a duration: priced at the rate when billable, else nothing.
 Currency ComputeAmount(TDateTime duration, Currency rate, bool billable);

@@ -1,14 +1,22 @@
 #include "application.h"
 
+#include "core/data/database.h"
+#include "core/data/tablecheck.h"
+#include "core/settings/globaloptions.h"
+#include "core/types/paths.h"
 #include "gui/common/prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QThread>
 
 HoralynApplication::HoralynApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("horalyn"));
-    setApplicationDisplayName(title());
+    // No display name: the window system would append it to every caption, and the main
+    // window's caption is the program's name and version alone.
     setApplicationVersion(QStringLiteral(HORALYN_VERSION));
 }
 
@@ -18,16 +26,115 @@ bool HoralynApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         ReportException(error);
     } catch (...) {
-        ReportError(QStringLiteral("An unexpected error occurred."));
+        ReportError(tr("An unexpected error occurred."));
     }
     return false;
 }
 
-QString HoralynApplication::programFolder() {
-    const QString folder = QCoreApplication::applicationDirPath();
-    if (QFileInfo(folder).isWritable())
-        return folder + QLatin1Char('/');
-    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(fallback);
-    return fallback + QLatin1Char('/');
+ProgramFolder HoralynApplication::chooseProgramFolder(const QString& executableFolder,
+                                                      const QString& userFolder) {
+    ProgramFolder result;
+    result.executableFolder = paths::withDelimiter(executableFolder);
+    result.path = result.executableFolder;
+    if (CanWriteFolder(executableFolder))
+        return result;
+    QDir().mkpath(userFolder);
+    result.path = paths::withDelimiter(userFolder);
+    result.relocated = true;
+    return result;
+}
+
+ProgramFolder HoralynApplication::programFolder() {
+    return chooseProgramFolder(QCoreApplication::applicationDirPath(),
+                               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+bool CanWriteFolder(const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        return false;
+    QTemporaryFile probe(paths::withDelimiter(folder) + QStringLiteral(".horalyn-probe-XXXXXX"));
+    return probe.open();
+}
+
+DataFolderLock::DataFolderLock(const QString& dataFolder)
+    : path_(paths::withDelimiter(dataFolder) + QStringLiteral("horalyn.lock")) {
+    lock_ = std::make_unique<QLockFile>(path_);
+    // A lock is stale only when the process that holds it is gone, however long a copy has run.
+    lock_->setStaleLockTime(0);
+}
+
+DataFolderLock::~DataFolderLock() = default;
+
+DataFolderLock::Result DataFolderLock::tryLock() {
+    if (lock_->tryLock(0))
+        return Result::Locked;
+    return lock_->error() == QLockFile::LockFailedError ? Result::InUse : Result::CannotLock;
+}
+
+QString DataFolderLock::fileName() const {
+    return path_;
+}
+
+std::unique_ptr<DataFolderLock> CheckStartup(const ProgramFolder& program, const TGlobalOptions& options) {
+    Prompter& prompter = Prompter::current();
+    const QString dataFolder = options.DataFolder();
+    auto lock = std::make_unique<DataFolderLock>(dataFolder);
+    // First, so that a second copy asks nothing else and touches nothing.
+    if (lock->tryLock() == DataFolderLock::Result::InUse) {
+        prompter.warn(QApplication::translate("Startup",
+                                              "The data in \"%1\" is in use by a running copy of %2. "
+                                              "Use that copy, or close it before starting another.")
+                          .arg(QDir::toNativeSeparators(dataFolder), HoralynApplication::title()));
+        return nullptr;
+    }
+    if (program.relocated)
+        prompter.inform(QApplication::translate("Startup",
+                                                "The program folder \"%1\" cannot be written, so the "
+                                                "settings and the default data and backup folders are "
+                                                "in \"%2\".")
+                            .arg(QDir::toNativeSeparators(program.executableFolder),
+                                 QDir::toNativeSeparators(program.path)));
+    if (!options.SettingsReadProblem().isEmpty())
+        prompter.warn(QApplication::translate("Startup",
+                                              "The settings file \"%1\" could not be read completely: %2.\n\n"
+                                              "The program runs on the default settings and keeps the "
+                                              "file as it is; window positions and settings changed now "
+                                              "are not saved in it.")
+                          .arg(QDir::toNativeSeparators(options.IniFileName), options.SettingsReadProblem()));
+    if (!CanWriteFolder(dataFolder))
+        prompter.warn(QApplication::translate("Startup",
+                                              "The data folder \"%1\" cannot be written: timesheets and "
+                                              "other records cannot be saved, and the project timer "
+                                              "cannot keep its work safe. Check the folder's "
+                                              "permissions or choose another data folder.")
+                          .arg(QDir::toNativeSeparators(dataFolder)));
+    return lock;
+}
+
+BackgroundTableCheck::BackgroundTableCheck(const QString& dataFolder, QObject* parent)
+    : QObject(parent), folder_(dataFolder) {}
+
+BackgroundTableCheck::~BackgroundTableCheck() {
+    if (thread_) {
+        thread_->wait();
+        delete thread_;
+    }
+}
+
+void BackgroundTableCheck::start() {
+    if (thread_)
+        return;
+    thread_ = QThread::create([this, folder = folder_] {
+        const QStringList problems = tablecheck::quickCheckFolder(folder);
+        QMetaObject::invokeMethod(
+            this, [this, problems] { report(problems); }, Qt::QueuedConnection);
+    });
+    thread_->start(QThread::LowPriority);
+}
+
+void BackgroundTableCheck::report(const QStringList& problems) {
+    if (!problems.isEmpty())
+        Prompter::current().warn(problems.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                                 tr("Use Repair in the File menu to mend the damaged files."));
+    emit finished(problems);
 }

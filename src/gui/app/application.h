@@ -1,15 +1,81 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QLockFile;
+class QThread;
+class TGlobalOptions;
+
+// The folder the settings, the default data folder and the lookup lists live in, and why.
+struct ProgramFolder {
+    QString path;             // with a trailing delimiter
+    QString executableFolder; // with a trailing delimiter
+    // The executable's folder cannot be written, so the user's data location is used instead.
+    bool relocated = false;
+};
 
 // The application object: sets the title and routes any error that escapes an event handler to
 // the general error report instead of ending the program.
 class HoralynApplication : public QApplication {
+    Q_OBJECT
 public:
     HoralynApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
     static QString title() { return QStringLiteral("Horalyn Time Tracker"); }
     // The executable's folder, or the user's data location when that folder cannot be written.
-    static QString programFolder();
+    static ProgramFolder programFolder();
+    static ProgramFolder chooseProgramFolder(const QString& executableFolder, const QString& userFolder);
+};
+
+// Whether a new file can be made in the folder right now (one is made and removed again).
+bool CanWriteFolder(const QString& folder);
+
+// The lock that keeps a second copy of the program off the same data folder: a copy that finds it
+// held by a running copy says so and starts nothing. The lock of a copy that died is taken over.
+class DataFolderLock {
+public:
+    enum class Result { Locked, InUse, CannotLock };
+
+    explicit DataFolderLock(const QString& dataFolder);
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    Result tryLock();
+    QString fileName() const;
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    QString path_;
+};
+
+// The checks before the main window opens, each told to the user once: the program folder that is
+// used when the executable's cannot be written, a settings file that could not be read whole, a
+// data folder that cannot be written, and a data folder in use by a running copy. Returns the
+// lock to hold while the program runs, or nullptr when another copy runs and this one must end.
+std::unique_ptr<DataFolderLock> CheckStartup(const ProgramFolder& program, const TGlobalOptions& options);
+
+// The engine's quick check of every table file, run on a worker thread with connections of its
+// own after start-up; a damaged file is told to the user with Repair as the way out.
+class BackgroundTableCheck : public QObject {
+    Q_OBJECT
+public:
+    explicit BackgroundTableCheck(const QString& dataFolder, QObject* parent = nullptr);
+    // Waits for a check still running: it only reads, and its files must be closed before exit.
+    ~BackgroundTableCheck() override;
+    void start();
+
+signals:
+    // On the GUI thread, after the user was told of any damage.
+    void finished(const QStringList& problems);
+
+private:
+    void report(const QStringList& problems);
+
+    QString folder_;
+    QThread* thread_ = nullptr;
 };

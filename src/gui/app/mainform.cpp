@@ -5,6 +5,8 @@
 #include "core/settings/globaloptions.h"
 #include "gui/app/maintenancecommands.h"
 #include "gui/app/shellcommands.h"
+#include "gui/app/recordcommands.h"
+#include "gui/app/reportsmenu.h"
 #include "gui/common/actions.h"
 #include "gui/common/appinfo.h"
 #include "gui/common/captionpanel.h"
@@ -71,6 +73,7 @@ void TMainForm::setUpWindow() {
     setMinimumSize(640, 480);
 
     setUpMenus();
+    setUpPageActions();
 
     CaptionPanel = new TCaptionPanel(this);
     PageControl = new QTabWidget(CaptionPanel);
@@ -127,6 +130,9 @@ void TMainForm::setUpMenus() {
     file->addActions({BackupAction, RestoreAction, OptimizeAction, RepairAction});
     file->addSeparator();
     file->addAction(CloseExit);
+    // The menu bar reads File, Reports, Tools, Help.
+    AddReportsMenu(*this);
+    SetUpRecordCommands(*this, *file, CloseExit, data_, options_.get());
 }
 
 void TMainForm::setUpProjectTree() {
@@ -152,45 +158,6 @@ void TMainForm::SelectActionExecute() {
 
 void TMainForm::RefreshTreeActionExecute() {
     RefreshProjectTree(data_, *ProjectTree);
-}
-
-void TMainForm::OpenPage(const QString& caption) {
-    for (int i = 0; i < PageControl->count(); ++i) {
-        if (PageControl->tabText(i) == caption) {
-            PageControl->setCurrentIndex(i);
-            PageControlChange();
-            return;
-        }
-    }
-    QWidget* page = createPage(caption);
-    if (!page)
-        return;
-    PageControl->setCurrentIndex(PageControl->addTab(page, PageImage(caption), caption));
-    PageControlChange();
-}
-
-QWidget* TMainForm::createPage(const QString& caption) {
-    if (caption == tr("Timer") && options_) {
-        timerPage_ = CreatePage<TTimerControl>(QStringLiteral("Timesheet"), PageControl, data_, *options_);
-        return timerPage_;
-    }
-    return nullptr;
-}
-
-void TMainForm::PageControlChange() {
-    const int current = PageControl->currentIndex();
-    CaptionPanel->setCaption(current >= 0 ? PageControl->tabText(current) : QString());
-    CaptionPanel->setCloseButtonVisible(current > 0);
-}
-
-void TMainForm::CaptionPanelButtonClick() {
-    const int current = PageControl->currentIndex();
-    if (current <= 0)
-        return;
-    QWidget* page = PageControl->widget(current);
-    PageControl->removeTab(current);
-    delete page;
-    PageControlChange();
 }
 
 void TMainForm::ShowMaintenanceStatus(const QString& text) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 class QAction;
+class QToolBar;
 class QLabel;
 class TCaptionPanel;
 class TSidePanel;
@@ -57,6 +58,9 @@ public:
     TProjectTreeView* ProjectTree = nullptr;
     // Options, help, about, tray icon and periodic backup.
     TShellCommands* Shell = nullptr;
+    // The button bar "Horalyn Menu" and its page actions, in its order (Timer first).
+    QToolBar* ButtonBar = nullptr;
+    QList<QAction*> PageActions;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -66,6 +70,7 @@ private:
     void setUpWindow();
     void setUpProjectTree();
     void setUpMenus();
+    void setUpPageActions();
     QWidget* createPage(const QString& caption);
     void FormClose();
 

@@ -10,6 +10,7 @@
 #include "core/types/clock.h"
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
+#include "core/types/paths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,8 +123,8 @@ void RunWithProgress(const QString& caption, const MaintenanceStatus& status,
 }
 
 void CopyWithProgress(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status, bool restore) {
-    const QString dataFolder = datafiles::withDelimiter(options.DataFolder());
-    const QString backupFolder = datafiles::withDelimiter(options.BackupLocation);
+    const QString dataFolder = paths::withDelimiter(options.DataFolder());
+    const QString backupFolder = paths::withDelimiter(options.BackupLocation);
     MaintenanceScope scope(data);
     RunWithProgress(restore ? QCoreApplication::translate("Maintenance", "Restore")
                             : QCoreApplication::translate("Maintenance", "Backup"),

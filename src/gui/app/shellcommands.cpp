@@ -103,7 +103,7 @@ QString TShellCommands::TimerStatus() const {
     const TTimerControl* timer = window_.TimerPage();
     if (!timer || !timer->isRunning())
         return {};
-    TWorkPeriod period = timer->Period;
+    TWorkPeriod period = timer->Period();
     period.EndDateTime = TruncToMinute(Now());
     const auto minutes = static_cast<long long>(std::llround(ElapsedWork(period) * datetime::kMinutesPerDay));
     const QString elapsed = QStringLiteral("%1:%2")

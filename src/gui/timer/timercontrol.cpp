@@ -1,19 +1,23 @@
 #include "timercontrol.h"
 
-#include "gui/timer/amountedit.h"
+#include "core/maintenance/maintenancestate.h"
 #include "core/data/datamodule.h"
-#include "gui/common/actions.h"
-#include "gui/common/modal.h"
-#include "gui/common/prompter.h"
-#include "gui/common/zullabel.h"
-#include "gui/timer/interruptform.h"
-#include "gui/timer/pauseform.h"
 #include "core/settings/globaloptions.h"
 #include "core/timer/timerrecovery.h"
 #include "core/timer/timesheetrow.h"
 #include "core/types/clock.h"
+#include "core/types/error.h"
+#include "core/types/logging.h"
 #include "core/types/timehelpers.h"
 #include "core/types/userformats.h"
+#include "gui/common/actions.h"
+#include "gui/common/helptopics.h"
+#include "gui/common/modal.h"
+#include "gui/common/prompter.h"
+#include "gui/common/zullabel.h"
+#include "gui/timer/amountedit.h"
+#include "gui/timer/interruptform.h"
+#include "gui/timer/pauseform.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,7 +27,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPlainTextEdit>
-#include <QStatusTipEvent>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -46,7 +50,8 @@ QAction* makeAction(QObject* owner, const char* name, const QString& caption, co
 template <class Label> Label* valueLabel(QWidget* parent, const char* name) {
     auto* label = new Label(parent);
     label->setObjectName(QLatin1String(name));
-    label->setMinimumWidth(150);
+    // Wide enough for a date and time; a narrow page stacks its boxes rather than cutting values.
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 4);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
@@ -59,16 +64,16 @@ TZulDateTimeLabel* dateTimeLabel(QWidget* parent, const char* name, TZulLabelDis
 
 } // namespace
 
-TTimerControl::TTimerControl(const QString& tableName, QWidget* parent, TdmData& data,
+TTimerControl::TTimerControl(const QString& tableName, QWidget* parent, TdmData& dataModule,
                              TGlobalOptions& options)
-    : TUserControl(tableName, parent), data_(data), options_(options) {
-    setProperty("helpContext", 50);
+    : TUserControl(tableName, parent), data_(dataModule), options_(options), timer_(dataModule, QString()) {
+    setProperty("helpContext", helptopic::kTimerPage);
     buildControls();
 }
 
 TTimerControl::~TTimerControl() {
     // An open period stays in its recovery file; only typing not yet saved is written out.
-    if (periodOpen_ && notesSaveTimer_->isActive())
+    if (timer_.periodOpen() && notesSaveTimer_->isActive())
         SaveRecoveryState();
 }
 
@@ -100,6 +105,14 @@ void TTimerControl::buildControls() {
     ProjectTimer = new QTimer(this);
     ProjectTimer->setObjectName(QStringLiteral("ProjectTimer"));
     connect(ProjectTimer, &QTimer::timeout, this, &TTimerControl::ProjectTimerTimer);
+    recordTimer_ = new QTimer(this);
+    recordTimer_->setObjectName(QStringLiteral("RecordTimer"));
+    recordTimer_->setInterval(WorkPeriodTimer::kRecordIntervalMs);
+    connect(recordTimer_, &QTimer::timeout, this, &TTimerControl::RecordRunning);
+    connect(&MaintenanceState::instance(), &MaintenanceState::runningChanged, this, [this](bool running) {
+        if (!running)
+            ProjectTimerTimer();
+    });
 
     GroupBox1 = new QGroupBox(QStringLiteral("Timer"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -109,6 +122,7 @@ void TTimerControl::buildControls() {
     TotalPauseLabel = dateTimeLabel(GroupBox1, "TotalPauseLabel", TZulLabelDisplayType::dtTime);
     TotalInterruptLabel = dateTimeLabel(GroupBox1, "TotalInterruptLabel", TZulLabelDisplayType::dtTime);
     auto* timerForm = new QFormLayout(GroupBox1);
+    timerForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     timerForm->addRow(QStringLiteral("Start Date:"), StartDateLabel);
     timerForm->addRow(QStringLiteral("End Date:"), EndDateLabel);
     timerForm->addRow(QStringLiteral("Total Duration:"), TotalDurationLabel);
@@ -136,6 +150,7 @@ void TTimerControl::buildControls() {
     rateRow->addWidget(BillableCheckBox);
     rateRow->addStretch(1);
     auto* projectForm = new QFormLayout(GroupBox3);
+    projectForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     projectForm->addRow(QStringLiteral("Project:"), ProjectNameLabel);
     projectForm->addRow(QStringLiteral("Client:"), ClientNameLabel);
     projectForm->addRow(QStringLiteral("Rate/Hour:"), rateRow);
@@ -147,14 +162,15 @@ void TTimerControl::buildControls() {
     Notes->setObjectName(QStringLiteral("Notes"));
     Notes->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Notes->setMinimumHeight(Notes->fontMetrics().lineSpacing() * 2 + 8);
     auto* notesLayout = new QVBoxLayout(GroupBox2);
     notesLayout->addWidget(Notes);
 
-    auto* boxes = new QHBoxLayout;
-    boxes->addWidget(GroupBox1, 1);
-    boxes->addWidget(GroupBox3, 1);
+    boxes_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    boxes_->addWidget(GroupBox1, 1);
+    boxes_->addWidget(GroupBox3, 1);
     contentLayout()->addWidget(ToolBar1);
-    contentLayout()->addLayout(boxes);
+    contentLayout()->addLayout(boxes_);
     contentLayout()->addWidget(GroupBox2, 1);
 
     notesSaveTimer_ = new QTimer(this);
@@ -162,9 +178,23 @@ void TTimerControl::buildControls() {
     notesSaveTimer_->setInterval(kNotesSaveDelayMs);
     connect(notesSaveTimer_, &QTimer::timeout, this, &TTimerControl::SaveRecoveryState);
     connect(Notes, &QPlainTextEdit::textChanged, this, [this] {
-        if (periodOpen_)
+        if (timer_.periodOpen())
             notesSaveTimer_->start();
     });
+}
+
+void TTimerControl::fitBoxes() {
+    // Side by side while both boxes fit their labels and values, else one above the other.
+    const int needed = GroupBox1->minimumSizeHint().width() + GroupBox3->minimumSizeHint().width() +
+                       boxes_->spacing() + contentsMargins().left() + contentsMargins().right() + 24;
+    const auto direction = width() >= needed ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (boxes_->direction() != direction)
+        boxes_->setDirection(direction);
+}
+
+void TTimerControl::resizeEvent(QResizeEvent* event) {
+    fitBoxes();
+    TUserControl::resizeEvent(event);
 }
 
 void TTimerControl::InitControl() {
@@ -181,6 +211,10 @@ void TTimerControl::SetAllActionsEnabled(bool enabled) {
 }
 
 void TTimerControl::HandleAction(QAction* action) {
+    // A period whose row is not written holds the page: nothing new starts, nothing is cleared.
+    if ((action == StartAction || action == ResetAction) && timer_.state() == TimerState::Unsaved &&
+        !SettleUnsavedPeriod())
+        return;
     SetAllActionsEnabled(false);
     ResetAction->setEnabled(true);
     if (!action) {
@@ -199,6 +233,7 @@ void TTimerControl::HandleAction(QAction* action) {
         StartAction->setEnabled(false);
         ResetAction->setEnabled(false);
         SuspendWrite = true;
+        interrupting_ = false;
         StopTimer();
         EndDateLabel->Clear();
         const bool resumed = RunPauseDialog();
@@ -211,24 +246,65 @@ void TTimerControl::HandleAction(QAction* action) {
             // Stopped from the pause: the row is written and nothing is offered until a project
             // is chosen again.
             StopTimer();
+            if (timer_.state() == TimerState::Unsaved) {
+                // Unless it could not be written: then Start and Reset lead to saving it.
+                StartAction->setEnabled(true);
+                ResetAction->setEnabled(true);
+            }
         }
     } else if (action == ResetAction) {
         ProjectNameLabel->Clear();
         ClientNameLabel->Clear();
         HourlyRate->Clear();
         ClearDisplay();
-        periodClosed();
+        if (!timer_.periodOpen())
+            timer_.reset();
     } else if (action == InterruptAction) {
         ResetAction->setEnabled(false);
         SuspendWrite = true;
+        interrupting_ = true;
         StopTimer();
         EndDateLabel->Clear();
         RunInterruptDialog();
         SuspendWrite = false;
+        interrupting_ = false;
         SetAllActionsEnabled(true);
         StartAction->setEnabled(false);
         ResetAction->setEnabled(false);
     }
+}
+
+bool TTimerControl::SettleUnsavedPeriod() {
+    if (timer_.state() != TimerState::Unsaved)
+        return true;
+    const UserFormats& formats = UserFormats::current();
+    const TWorkPeriod& period = timer_.period();
+    const QString which = tr("The work period on \"%1\" from %2 to %3 (%4 worked) has not been saved:\n%5")
+                              .arg(timer_.project().ProjectName, formats.formatDateTime(period.StartDateTime),
+                                   formats.formatDateTime(period.EndDateTime),
+                                   ElapsedHoursText(period.TotalDuration), timer_.unsavedReason());
+    const auto again = Prompter::current().ask(
+        which + QStringLiteral("\n\n") +
+        tr("A new period cannot start until it is saved or discarded. Do you wish to try saving it again?"));
+    if (again == Prompter::Answer::Yes) {
+        try {
+            timer_.retryWrite();
+        } catch (const std::exception& error) {
+            ReportException(error);
+            return false;
+        }
+        ShowStatus(tr("The work period was saved."));
+        return true;
+    }
+    if (again == Prompter::Answer::Closed)
+        return false;
+    const auto discard = Prompter::current().ask(
+        tr("Discard the work period on \"%1\" (%2 worked)? It cannot be recovered afterwards.")
+            .arg(timer_.project().ProjectName, ElapsedHoursText(period.TotalDuration)));
+    if (discard != Prompter::Answer::Yes)
+        return false;
+    timer_.discard();
+    return true;
 }
 
 void TTimerControl::ClearDisplay() {
@@ -238,12 +314,15 @@ void TTimerControl::ClearDisplay() {
           static_cast<TZulLabel*>(TotalInterruptLabel), TotalAmountLabel})
         label->Clear();
     Notes->clear();
-    Period.Clear();
 }
 
 void TTimerControl::SetProject(const TProjectPtr& project) {
     if (!project)
         return;
+    if (timer_.state() == TimerState::Unsaved && !SettleUnsavedPeriod())
+        return;
+    if (timer_.periodOpen())
+        return; // the main window does not hand over a project while a period runs
     ClearDisplay();
     ProjectObject = project;
 
@@ -267,83 +346,125 @@ void TTimerControl::SetProject(const TProjectPtr& project) {
     // The project's own client link: equal to the client's key when it loads, and kept as the
     // project has it when the client is gone.
     TimesheetObject->TS_CL->Value = clientKey.isEmpty() ? FieldValue::null() : FieldValue::text(clientKey);
+    timer_.setProject(TimerProject{project->PR_PK->Value.asText(), clientKey, ProjectNameLabel->text(),
+                                   ClientNameLabel->text()});
     StartAction->setEnabled(true);
 }
 
 void TTimerControl::setProjectTimerEnabled(bool enabled) {
-    running_ = enabled;
     if (!enabled) {
         ProjectTimer->stop();
+        recordTimer_->stop();
         return;
     }
-    // A refresh interval of 0 (only from a hand-edited ini file) times the period without ticks.
+    // A refresh interval of 0 (only from a hand-edited ini file) times the period without ticks;
+    // the period is still recorded.
     if (ProjectTimer->interval() > 0)
         ProjectTimer->start();
+    recordTimer_->start();
+}
+
+void TTimerControl::setRecordInterval(int ms) {
+    recordTimer_->setInterval(ms);
+}
+
+void TTimerControl::updateTerms() {
+    timer_.setTerms(HourlyRate->value(), BillableCheckBox->isChecked(), Notes->toPlainText());
+}
+
+template <class Step> void TTimerControl::recording(Step&& step) {
+    try {
+        step();
+    } catch (const HoralynError& error) {
+        // Timing goes on without the safety net; say so once per period rather than at every tick.
+        qCWarning(lcTimer) << error.message();
+        if (!recoveryWarned_) {
+            recoveryWarned_ = true;
+            ShowStatus(error.message());
+        }
+    }
 }
 
 void TTimerControl::StartTimer() {
     ClearDisplay();
     SuspendWrite = false;
-    Period.StartDateTime = TruncToMinute(Now());
-    StartDateLabel->SetValue(Period.StartDateTime);
+    recoveryWarned_ = false;
+    const QString folder = data_.MainDB.folder();
+    timer_.setRecoveryFile(folder.isEmpty() ? QString() : timerrecovery::filePath(folder, recoverySlot_));
+    updateTerms();
     const qint64 interval = static_cast<qint64>(options_.RefreshRate) * 60000;
     ProjectTimer->setInterval(
         static_cast<int>(std::clamp<qint64>(interval, 0, std::numeric_limits<int>::max())));
+    recording([&] { timer_.start(TruncToMinute(Now())); });
+    StartDateLabel->SetValue(Period().StartDateTime);
     setProjectTimerEnabled(true);
-    periodOpened();
 }
 
 TDateTime TTimerControl::ElapsedWork() const {
-    return ::ElapsedWork(Period);
+    return ::ElapsedWork(Period());
 }
 
 void TTimerControl::ProjectTimerTimer() {
-    if (!running_)
+    // The tables are detached while maintenance runs; the tick after it catches up.
+    if (!isRunning() || MaintenanceState::instance().running())
         return;
-    Period.EndDateTime = TruncToMinute(Now());
+    updateTerms();
+    recording([&] { timer_.tick(TruncToMinute(Now())); });
     TotalDurationLabel->SetValue(ElapsedWork());
-    lastKnownRunning_ = Period.EndDateTime;
-    SaveRecoveryState();
     if (AutoStopDue(options_, Now()))
         HandleAction(StopAction);
 }
 
+void TTimerControl::RecordRunning() {
+    if (!isRunning())
+        return;
+    updateTerms();
+    recording([&] { timer_.recordRunning(TruncToMinute(Now())); });
+}
+
 void TTimerControl::StopTimer() {
     setProjectTimerEnabled(false);
-    Period.EndDateTime = TruncToMinute(Now());
-    EndDateLabel->SetValue(Period.EndDateTime);
-    TotalDurationLabel->SetValue(ElapsedWork());
-    Period.TotalDuration = TotalDurationLabel->Value;
+    const TDateTime now = TruncToMinute(Now());
     if (SuspendWrite) {
-        lastKnownRunning_ = Period.EndDateTime;
-        SaveRecoveryState();
+        updateTerms();
+        recording([&] { timer_.suspend(now, interrupting_); });
+        EndDateLabel->SetValue(now);
+        TotalDurationLabel->SetValue(ElapsedWork());
         return;
     }
-    // A stop with no period started (only possible when called from outside) has nothing to write.
-    if (!periodOpen_)
+    // A stop with no period open (only possible when called from outside) has nothing to write.
+    if (timer_.state() != TimerState::Running && timer_.state() != TimerState::Suspended) {
+        EndDateLabel->SetValue(now);
         return;
-    ComputeAmount();
+    }
+    updateTerms();
     try {
-        WriteTimesheet();
-        periodClosed();
+        timer_.stop(now);
     } catch (const std::exception& error) {
-        // The row is not written: the period stays in its recovery file so it can still be saved.
-        lastKnownRunning_ = Period.EndDateTime;
-        SaveRecoveryState();
+        // The row is not written: the period is kept, in memory and in its recovery file, until it
+        // is saved or discarded.
+        showStoppedValues();
         ReportException(error);
+        return;
     }
+    showStoppedValues();
+}
+
+void TTimerControl::showStoppedValues() {
+    EndDateLabel->SetValue(Period().EndDateTime);
+    TotalDurationLabel->SetValue(Period().TotalDuration);
+    ComputeAmount();
 }
 
 bool TTimerControl::RunPauseDialog() {
     TPauseTimer dialog(this);
     dialog.ProjectNameLabel->setText(ProjectNameLabel->text());
     const bool resumed = ExecModal(dialog) == QDialog::Accepted;
-    Period.TotalPause += dialog.PauseElapsed;
-    TotalPauseLabel->SetValue(Period.TotalPause);
+    timer_.addPause(dialog.PauseElapsed);
+    TotalPauseLabel->SetValue(Period().TotalPause);
     if (resumed) {
+        recording([&] { timer_.resume(TruncToMinute(Now())); });
         setProjectTimerEnabled(true);
-        lastKnownRunning_ = TruncToMinute(Now());
-        SaveRecoveryState();
     }
     return resumed;
 }
@@ -351,77 +472,33 @@ bool TTimerControl::RunPauseDialog() {
 void TTimerControl::RunInterruptDialog() {
     {
         TInterruptProjectForm dialog(data_, options_, recoverySlot_ + 1, this);
+        dialog.NestedTimer->setInterruptedProjectName(ProjectNameLabel->text());
         ExecModal(dialog);
-        Period.TotalInterrupt += dialog.InterruptElapsed;
-        TotalInterruptLabel->SetValue(Period.TotalInterrupt);
+        timer_.addInterrupt(dialog.InterruptElapsed);
+        TotalInterruptLabel->SetValue(Period().TotalInterrupt);
     }
+    recording([&] { timer_.resume(TruncToMinute(Now())); });
     setProjectTimerEnabled(true);
-    lastKnownRunning_ = TruncToMinute(Now());
-    SaveRecoveryState();
 }
 
 void TTimerControl::ComputeAmount() {
     TotalAmountLabel->Clear();
     if (!BillableCheckBox->isChecked())
         return;
-    Period.TotalAmount = ::ComputeAmount(Period.TotalDuration, HourlyRate->value(), true);
-    TotalAmountLabel->setText(UserFormats::current().formatCurrency(Period.TotalAmount));
+    TotalAmountLabel->setText(UserFormats::current().formatCurrency(Period().TotalAmount));
 }
 
 void TTimerControl::WriteTimesheet() {
-    ::WriteTimesheet(data_, *TimesheetObject, Period, HourlyRate->value(), BillableCheckBox->isChecked(),
-                     Notes->toPlainText());
-}
-
-void TTimerControl::periodOpened() {
-    periodOpen_ = true;
-    recoveryWarned_ = false;
-    const QString folder = data_.MainDB.folder();
-    recoveryPath_ = folder.isEmpty() ? QString() : timerrecovery::filePath(folder, recoverySlot_);
-    lastKnownRunning_ = Period.StartDateTime;
-    SaveRecoveryState();
-}
-
-void TTimerControl::periodClosed() {
-    notesSaveTimer_->stop();
-    if (!recoveryPath_.isEmpty()) {
-        const QString error = timerrecovery::remove(recoveryPath_);
-        if (!error.isEmpty())
-            ShowStatus(error);
+    try {
+        timer_.retryWrite();
+    } catch (const std::exception& error) {
+        ReportException(error);
     }
-    periodOpen_ = false;
-    recoveryPath_.clear();
 }
 
 void TTimerControl::SaveRecoveryState() {
     notesSaveTimer_->stop();
-    if (!periodOpen_ || recoveryPath_.isEmpty())
-        return;
-    TTimerRecoveryState state;
-    state.ProjectKey = TimesheetObject->TS_PR->Value.asText();
-    state.ClientKey = TimesheetObject->TS_CL->Value.asText();
-    state.ProjectName = ProjectNameLabel->text();
-    state.ClientName = ClientNameLabel->text();
-    state.StartDateTime = Period.StartDateTime;
-    state.TotalPause = Period.TotalPause;
-    state.TotalInterrupt = Period.TotalInterrupt;
-    state.Rate = HourlyRate->value();
-    state.Billable = BillableCheckBox->isChecked();
-    state.Notes = Notes->toPlainText();
-    state.LastKnownRunning = lastKnownRunning_;
-    const QString error = timerrecovery::write(recoveryPath_, state);
-    // Timing goes on without the safety net; say so once per period rather than at every tick.
-    if (!error.isEmpty() && !recoveryWarned_) {
-        recoveryWarned_ = true;
-        ShowStatus(error);
-    }
+    updateTerms();
+    recording([&] { timer_.saveRecoveryState(); });
 }
 
-bool TTimerControl::event(QEvent* event) {
-    // The hints of the page's actions go to the page's own status line.
-    if (event->type() == QEvent::StatusTip) {
-        ShowStatus(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
-    }
-    return TUserControl::event(event);
-}

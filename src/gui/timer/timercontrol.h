@@ -1,13 +1,14 @@
 #pragma once
 
 #include "core/data/businessobject.h"
+#include "core/timer/worktimer.h"
 #include "gui/common/usercontrol.h"
-#include "core/timer/workperiod.h"
 
 #include <QList>
 #include <memory>
 
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QPlainTextEdit;
@@ -20,12 +21,12 @@ class TZulDateTimeLabel;
 class TZulLabel;
 
 // The project timer page: times work on one project with Start, Pause, Interrupt and Stop, and
-// writes each finished work period as a timesheet row. While a period is open its state is kept
-// in a recovery file in the data folder, so a crash does not lose the timed work.
+// writes each finished work period as a timesheet row. The period itself, its states and its
+// recovery file live in a WorkPeriodTimer; the page shows it and asks the user.
 class TTimerControl : public TUserControl {
     Q_OBJECT
 public:
-    TTimerControl(const QString& tableName, QWidget* parent, TdmData& data, TGlobalOptions& options);
+    TTimerControl(const QString& tableName, QWidget* parent, TdmData& dataModule, TGlobalOptions& options);
     ~TTimerControl() override;
 
     QToolBar* ToolBar1 = nullptr;
@@ -58,7 +59,8 @@ public:
     TProjectPtr ProjectObject;
     std::shared_ptr<TTimesheet> TimesheetObject;
     // StartDateTime, EndDateTime, TotalDuration, TotalPause, TotalInterrupt and TotalAmount.
-    TWorkPeriod Period;
+    const TWorkPeriod& Period() const { return timer_.period(); }
+    const WorkPeriodTimer& timer() const { return timer_; }
 
     void InitControl() override;
     // The handler of all five actions; nullptr leaves Start and Reset enabled.
@@ -81,31 +83,45 @@ public:
 
     // Whether a work period is being timed (the clock is on). The main window refuses to choose
     // another project then and stops the timer on close.
-    bool isRunning() const { return running_; }
+    bool isRunning() const { return timer_.isRunning(); }
 
     // Which recovery file this page keeps: 0 for the main page, one more per nested interrupt.
     int recoverySlot() const { return recoverySlot_; }
     void setRecoverySlot(int slot) { recoverySlot_ = slot; }
+    // For the page of an interrupt: the project whose work it interrupts, named when recovering.
+    void setInterruptedProjectName(const QString& name) { timer_.setInterruptedProjectName(name); }
     // Writes the open period's state now (normally done at each transition, tick and notes edit).
     void SaveRecoveryState();
+    // Records that the period still runs: every 30 seconds, whatever the refresh rate.
+    void RecordRunning();
+    // The record's interval; only a test running the clock fast changes it.
+    void setRecordInterval(int ms);
+    QTimer* recordTimer() const { return recordTimer_; }
+
+    // For a period whose row could not be written: asks whether to write it again or discard it.
+    // Returns whether the page is free for a new period.
+    bool SettleUnsavedPeriod();
 
 protected:
-    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildControls();
     void setProjectTimerEnabled(bool enabled);
-    void periodOpened();
-    void periodClosed();
+    void updateTerms();
+    // Runs a step that saves the recovery file; a failure is shown once per period, timing goes on.
+    template <class Step> void recording(Step&& step);
+    void showStoppedValues();
+    void fitBoxes();
 
     TdmData& data_;
     TGlobalOptions& options_;
-    bool running_ = false;
+    WorkPeriodTimer timer_;
 
     int recoverySlot_ = 0;
-    bool periodOpen_ = false;
-    QString recoveryPath_;
-    TDateTime lastKnownRunning_ = 0;
     bool recoveryWarned_ = false;
+    bool interrupting_ = false;
     QTimer* notesSaveTimer_ = nullptr;
+    QTimer* recordTimer_ = nullptr;
+    QBoxLayout* boxes_ = nullptr;
 };

@@ -1,60 +1,82 @@
 #include "timerrecoveryprompt.h"
 
-#include "gui/common/prompter.h"
 #include "core/timer/timerrecovery.h"
+#include "core/types/clock.h"
+#include "core/types/error.h"
 #include "core/types/userformats.h"
+#include "gui/common/prompter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
+QString tr(const char* text) {
+    return QCoreApplication::translate("TimerRecovery", text);
+}
+
 QString question(const TTimerRecoveryState& state) {
     const UserFormats& formats = UserFormats::current();
     const TWorkPeriod period = timerrecovery::recoveredPeriod(state);
-    QString project = state.ProjectName.isEmpty() ? QStringLiteral("(unnamed project)") : state.ProjectName;
+    QString project = state.ProjectName.isEmpty() ? tr("(unnamed project)") : state.ProjectName;
     if (!state.ClientName.isEmpty())
         project += QStringLiteral(" (%1)").arg(state.ClientName);
-    return QStringLiteral("The project timer was still running when the program last ended.\n\n"
-                          "Project: %1\nStarted: %2\nLast known running: %3\nWorked: %4\n\n"
-                          "Do you wish to write this work period as a timesheet? "
-                          "No discards it.")
-        .arg(project, formats.formatDateTime(state.StartDateTime),
-             formats.formatDateTime(state.LastKnownRunning), formats.formatTime(period.TotalDuration));
+    QString text =
+        tr("The project timer was still running when the program last ended.\n\n"
+           "Project: %1\nStarted: %2\nLast known running: %3\nWorked: %4")
+            .arg(project, formats.formatDateTime(state.StartDateTime),
+                 formats.formatDateTime(state.LastKnownRunning), ElapsedHoursText(period.TotalDuration));
+    // After a crash during an interrupt there are two periods: say which one this is.
+    if (!state.InterruptedProjectName.isEmpty())
+        text += QStringLiteral("\n\n") + tr("This was the timer of an interrupt, timing other work while the "
+                                            "work on \"%1\" stood still.")
+                                             .arg(state.InterruptedProjectName);
+    else if (state.Interrupted)
+        text +=
+            QStringLiteral("\n\n") + tr("Its clock stood still for an interrupt when the program ended; the "
+                                        "interrupting work is asked about separately.");
+    return text + QStringLiteral("\n\n") +
+           tr("Do you wish to write this work period as a timesheet? No discards it.");
+}
+
+void removeReported(const QString& path) {
+    try {
+        timerrecovery::remove(path);
+    } catch (const std::exception& error) {
+        ReportException(error);
+    }
 }
 
 void offerOne(TdmData& data, const QString& path) {
-    const timerrecovery::ReadResult read = timerrecovery::read(path);
-    if (!read.state) {
-        if (read.error.isEmpty())
-            return; // gone meanwhile
+    std::optional<TTimerRecoveryState> state;
+    try {
+        state = timerrecovery::read(path, Now());
+    } catch (const HoralynError& error) {
         const QString kept = timerrecovery::setAside(path);
-        QString text =
-            QStringLiteral("The saved state of an interrupted project timer (\"%1\") could not be read: %2.")
-                .arg(QFileInfo(path).fileName(), read.error);
-        text += kept.isEmpty() ? QStringLiteral(" It was removed.")
-                               : QStringLiteral(" It was set aside as \"%1\".").arg(kept);
+        QString text = tr("The saved state of an interrupted project timer (\"%1\") could not be read: %2.")
+                           .arg(QFileInfo(path).fileName(), error.message());
+        text += QLatin1Char(' ') +
+                (kept.isEmpty() ? tr("It was removed.") : tr("It was set aside as \"%1\".").arg(kept));
         Prompter::current().warn(text);
         return;
     }
+    if (!state)
+        return; // gone meanwhile
     // Closing the question without an answer keeps the work: a row can be deleted later, lost time
     // cannot be found again.
-    if (Prompter::current().ask(question(*read.state)) == Prompter::Answer::No) {
-        const QString error = timerrecovery::remove(path);
-        if (!error.isEmpty())
-            ReportError(error);
+    if (Prompter::current().ask(question(*state)) == Prompter::Answer::No) {
+        removeReported(path);
         return;
     }
     try {
-        timerrecovery::writeTimesheet(data, *read.state);
+        timerrecovery::writeTimesheet(data, *state);
     } catch (const std::exception& error) {
         // The file stays, so the period is offered again at the next start.
         ReportException(error);
         return;
     }
-    const QString error = timerrecovery::remove(path);
-    if (!error.isEmpty())
-        ReportError(error);
+    removeReported(path);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Table schema and creation, and creating the missing tables of a data folder.
 #include "core/data/createtables.h"
 #include "core/data/datamodule.h"
+#include "core/data/indexes.h"
 #include "core/data/schema.h"
-#include "support/testsupport.h"
+#include "core/types/error.h"
 #include "core/types/guid.h"
+#include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,8 +155,9 @@ QStringList filesIn(const QString& folder) {
     return names;
 }
 
-const QStringList kFiveFiles{QStringLiteral("account.dat"), QStringLiteral("client.dat"), QStringLiteral("project.dat"),
-                             QStringLiteral("timesheet.dat"), QStringLiteral("vehicle.dat")};
+const QStringList kFiveFiles{QStringLiteral("account.dat"), QStringLiteral("client.dat"),
+                             QStringLiteral("project.dat"), QStringLiteral("timesheet.dat"),
+                             QStringLiteral("vehicle.dat")};
 
 // A client.dat of a structure of its own, with one row.
 void writeForeignClientFile(const QString& path) {
@@ -182,7 +185,8 @@ TEST(CreateDataTable, EmptyFolderGetsTheFiveTablesWithTheSpecsColumns) {
 
     for (const ExpectedTable& expected : expectedTables()) {
         SCOPED_TRACE(expected.fileName);
-        SQLite::Database db(folder.file(QString::fromLatin1(expected.fileName)).toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Database db(folder.file(QString::fromLatin1(expected.fileName)).toStdString(),
+                            SQLite::OPEN_READONLY);
 
         // Exactly the data table and its properties table.
         SQLite::Statement tables(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name");
@@ -207,19 +211,31 @@ TEST(CreateDataTable, EmptyFolderGetsTheFiveTablesWithTheSpecsColumns) {
         }
         EXPECT_EQ(index, expected.fields.size());
 
-        // One index: the primary one over the key alone, unique, and no secondary index.
+        // The primary index over the key alone, unique, and the secondary indexes the lists use.
         SQLite::Statement indexes(db, std::string("PRAGMA index_list(") + expected.sqlName + ")");
-        int indexCount = 0;
+        int primaryCount = 0;
+        std::vector<std::string> secondary;
         while (indexes.executeStep()) {
-            ++indexCount;
+            if (indexes.getColumn(3).getString() != "pk") {
+                EXPECT_EQ(indexes.getColumn(2).getInt(), 0) << "secondary indexes are not unique";
+                secondary.push_back(indexes.getColumn(1).getString());
+                continue;
+            }
+            ++primaryCount;
             EXPECT_EQ(indexes.getColumn(2).getInt(), 1) << "unique";
-            EXPECT_EQ(indexes.getColumn(3).getString(), "pk");
             SQLite::Statement columns(db, "PRAGMA index_info(" + indexes.getColumn(1).getString() + ")");
             ASSERT_TRUE(columns.executeStep());
             EXPECT_EQ(columns.getColumn(2).getString(), expected.key);
             EXPECT_FALSE(columns.executeStep());
         }
-        EXPECT_EQ(indexCount, 1);
+        EXPECT_EQ(primaryCount, 1);
+        std::vector<std::string> expectedSecondary;
+        for (const IndexDef& secondaryIndex : schema::secondaryIndexes())
+            if (std::string(secondaryIndex.table) == expected.sqlName)
+                expectedSecondary.push_back(secondaryIndex.name);
+        std::sort(secondary.begin(), secondary.end());
+        std::sort(expectedSecondary.begin(), expectedSecondary.end());
+        EXPECT_EQ(secondary, expectedSecondary);
 
         SQLite::Statement applicationId(db, "PRAGMA application_id");
         ASSERT_TRUE(applicationId.executeStep());
@@ -228,7 +244,8 @@ TEST(CreateDataTable, EmptyFolderGetsTheFiveTablesWithTheSpecsColumns) {
         ASSERT_TRUE(userVersion.executeStep());
         EXPECT_EQ(userVersion.getColumn(0).getInt(), expected.userVersionNumber);
 
-        SQLite::Statement properties(db, "SELECT DESCRIPTION, LANGUAGE_ID, SORT_ID, USER_VERSION FROM TABLE_PROPERTIES");
+        SQLite::Statement properties(
+            db, "SELECT DESCRIPTION, LANGUAGE_ID, SORT_ID, USER_VERSION FROM TABLE_PROPERTIES");
         ASSERT_TRUE(properties.executeStep());
         EXPECT_EQ(properties.getColumn(0).getString(), expected.description);
         EXPECT_EQ(properties.getColumn(1).getInt(), expected.languageId);
@@ -253,10 +270,12 @@ TEST(CreateDataTable, SchemaDescriptionMatchesTheSpec) {
         ASSERT_EQ(table.fields.size(), expected.fields.size()) << expected.fileName;
         for (size_t f = 0; f < expected.fields.size(); ++f) {
             EXPECT_STREQ(table.fields[f].name, expected.fields[f].name);
-            EXPECT_EQ(schema::declaredType(table.fields[f]), QString::fromLatin1(expected.fields[f].declared));
+            EXPECT_EQ(schema::declaredType(table.fields[f]),
+                      QString::fromLatin1(expected.fields[f].declared));
             EXPECT_EQ(table.fields[f].required, expected.fields[f].required) << expected.fields[f].name;
             bool known = false;
-            EXPECT_EQ(schema::typeFromDeclared(schema::declaredType(table.fields[f]), &known), table.fields[f].type);
+            EXPECT_EQ(schema::typeFromDeclared(schema::declaredType(table.fields[f]), &known),
+                      table.fields[f].type);
             EXPECT_TRUE(known);
         }
     }
@@ -270,8 +289,9 @@ TEST(CreateDataTable, SchemaDescriptionMatchesTheSpec) {
 
 TEST(CreateDataTable, FileNameDifferingOnlyInCaseCreatesNothing) {
     TempFolder folder;
-    for (const QString& name : {QStringLiteral("Client.dat"), QStringLiteral("CLIENT.DAT"), QStringLiteral("client.Dat"),
-                                QStringLiteral("clients.dat"), QStringLiteral("client"), QString()}) {
+    for (const QString& name :
+         {QStringLiteral("Client.dat"), QStringLiteral("CLIENT.DAT"), QStringLiteral("client.Dat"),
+          QStringLiteral("clients.dat"), QStringLiteral("client"), QString()}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_FALSE(CreateDataTable(folder.path(), name));
     }
@@ -288,16 +308,21 @@ TEST(CreateDataTable, ExistingFileIsNotTouched) {
     EXPECT_EQ(readFile(folder.file(QStringLiteral("client.dat"))), before);
 }
 
-TEST(CreateMissingTables, FileOfAnotherStructureIsUsedUnchanged) {
+TEST(CreateMissingTables, FileOfAnotherStructureIsNamedAndLeftUnchanged) {
     TempFolder folder;
     writeForeignClientFile(folder.file(QStringLiteral("client.dat")));
     const QByteArray before = readFile(folder.file(QStringLiteral("client.dat")));
     {
         TdmData data;
-        data.DataModuleCreate(folder.path());
+        try {
+            data.DataModuleCreate(folder.path());
+            ADD_FAILURE() << "a foreign client table was attached";
+        } catch (const HoralynError& error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String("client.dat"))) << error.what();
+        }
+        // The other tables are still made and attached.
         EXPECT_EQ(filesIn(folder.path()), kFiveFiles);
-        EXPECT_EQ(data.GetClientName(QStringLiteral("{K1}")), QStringLiteral("Foreign Pty Ltd"));
-        data.CreateMissingTables(folder.path());
+        EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), 0);
     }
     EXPECT_EQ(columnNames(folder.file(QStringLiteral("client.dat")), "CLIENT"),
               (std::vector<std::string>{"CL_PK", "CL_Name", "CL_Extra"}));
@@ -311,7 +336,8 @@ TEST(CreateMissingTables, UpperCaseFileIsFoundNotDuplicated) {
         first.DataModuleCreate(folder.path());
         rows::addClient(first, QStringLiteral("Upper Case Ltd"), {}, QStringLiteral("{UPPER}"));
     }
-    ASSERT_TRUE(QFile::rename(folder.file(QStringLiteral("client.dat")), folder.file(QStringLiteral("CLIENT.DAT"))));
+    ASSERT_TRUE(
+        QFile::rename(folder.file(QStringLiteral("client.dat")), folder.file(QStringLiteral("CLIENT.DAT"))));
     TdmData data;
     data.DataModuleCreate(folder.path());
     QStringList expected = kFiveFiles;
@@ -333,7 +359,8 @@ TEST(CreateMissingTables, OnlyMissingFilesAreCreatedAndRowsKept) {
         first.DataModuleCreate(folder.path());
         projectKey = rows::addProject(first, QStringLiteral("{C}"), QStringLiteral("Kept"));
     }
-    for (const QString& name : {QStringLiteral("client.dat"), QStringLiteral("timesheet.dat"), QStringLiteral("vehicle.dat")})
+    for (const QString& name :
+         {QStringLiteral("client.dat"), QStringLiteral("timesheet.dat"), QStringLiteral("vehicle.dat")})
         ASSERT_TRUE(QFile::remove(folder.file(name)));
     TdmData data;
     data.DataModuleCreate(folder.path());
@@ -383,7 +410,8 @@ TEST(CreateDataTable, GuidKeyFitsAndTextLongerThanItsSizeIsRefused) {
     const QString forty(40, QLatin1Char('K'));
     rows::addClient(db.data, QStringLiteral("Forty"), {}, forty);
     EXPECT_EQ(db.data.GetClientName(forty), QStringLiteral("Forty"));
-    EXPECT_ANY_THROW(rows::addClient(db.data, QStringLiteral("Forty-one"), {}, QString(41, QLatin1Char('K'))));
+    EXPECT_ANY_THROW(
+        rows::addClient(db.data, QStringLiteral("Forty-one"), {}, QString(41, QLatin1Char('K'))));
 
     // CL_Name is 50 characters; non-ASCII characters count as one each.
     rows::addClient(db.data, QString(50, QLatin1Char('n')));
@@ -427,7 +455,8 @@ TEST(DataModuleCreate, FileThatIsNotADatabaseIsReportedAndKept) {
         data.DataModuleCreate(folder.path());
         ADD_FAILURE() << "DataModuleCreate accepted a file that is not a database";
     } catch (const std::exception& error) {
-        EXPECT_NE(QString::fromUtf8(error.what()).indexOf(QStringLiteral("file is not a database")), -1) << error.what();
+        EXPECT_NE(QString::fromUtf8(error.what()).indexOf(QStringLiteral("file is not a database")), -1)
+            << error.what();
     }
     EXPECT_EQ(readFile(folder.file(QStringLiteral("client.dat"))), garbage);
     // The other tables are still usable.

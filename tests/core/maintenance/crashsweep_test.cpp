@@ -144,6 +144,14 @@ protected:
         copyFolder(db.folder.path(), prepared->path() + QStringLiteral("Data/"));
         copyFolder(db.folder.path(), prepared->path() + QStringLiteral("Damaged/"));
         damageFile(prepared->path() + QStringLiteral("Damaged/client.dat"));
+        // A start settles a folder once (index statistics); the sweep's start must then change nothing.
+        for (const char* folder : {"Data/", "Damaged/"}) {
+            TdmData started;
+            try {
+                started.DataModuleCreate(prepared->path() + QLatin1String(folder));
+            } catch (const std::exception&) {
+            }
+        }
     }
     static void TearDownTestSuite() {
         delete prepared;

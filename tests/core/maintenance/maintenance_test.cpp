@@ -293,6 +293,29 @@ TEST_F(Maintenance, BackupOfADamagedDataTableKeepsThePreviousBackup) {
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 300);
 }
 
+TEST_F(Maintenance, BackupOfATableWithAnotherLayoutKeepsThePreviousBackup) {
+    addSomeRows();
+    backup();
+    const auto previous = snapshot(backupFolder);
+    data.MainDB.detachTables();
+    // A sound database file, but not ours: the engine's checks alone would pass it.
+    ASSERT_TRUE(QFile::remove(dataFolder + QStringLiteral("vehicle.dat")));
+    {
+        SQLite::Database foreign((dataFolder + QStringLiteral("vehicle.dat")).toStdString(),
+                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        foreign.exec("CREATE TABLE VEHICLE (Plate TEXT, Owner TEXT)");
+        foreign.exec("INSERT INTO VEHICLE VALUES ('ABC-123', 'Someone')");
+    }
+    try {
+        maintenance::copyDataFiles(false, dataFolder, backupFolder, status);
+        ADD_FAILURE() << "backup did not fail";
+    } catch (const HoralynError& error) {
+        EXPECT_TRUE(error.message().contains(QLatin1String("vehicle.dat"))) << error.what();
+    }
+    EXPECT_EQ(snapshot(backupFolder), previous);
+    EXPECT_EQ(entries(backupFolder), sorted(kFiles));
+}
+
 TEST_F(Maintenance, BackupThatCannotReplaceOneTablePutsTheOthersBack) {
     backup();
     const auto previous = snapshot(backupFolder);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -44,6 +45,15 @@ void expectDefaults(const TGlobalOptions& options) {
     EXPECT_FALSE(options.AutoBackup);
     EXPECT_EQ(options.DataLocation, options.ApplicationFolder + QStringLiteral("Data/"));
     EXPECT_EQ(options.BackupLocation, options.ApplicationFolder + QStringLiteral("Backup/"));
+}
+
+// The bytes of a file, read with the owner's rights whatever its permissions.
+QByteArray readFileAsRoot(const QString& path) {
+    const QFile::Permissions old = QFile::permissions(path);
+    QFile::setPermissions(path, old | QFileDevice::ReadOwner);
+    const QByteArray bytes = readFile(path);
+    QFile::setPermissions(path, old);
+    return bytes;
 }
 
 } // namespace
@@ -336,11 +346,61 @@ TEST_F(GlobalOptionsTest, GarbageIniGivesTheDefaults) {
         writeIni(content);
         TGlobalOptions options(program.path());
         expectDefaults(options);
-        // Writing over it works and reads back.
         options.RefreshRate = 3;
+        if (content.contains('\0')) {
+            // Read only up to the NUL byte: never saved over, or what follows it would be lost.
+            EXPECT_FALSE(options.SettingsReadProblem().isEmpty());
+            EXPECT_THROW(options.WriteSettings(), HoralynError);
+            EXPECT_EQ(readFile(ini()), content);
+            continue;
+        }
+        // Read to its end, however odd: writing over it works and reads back.
+        EXPECT_TRUE(options.SettingsReadProblem().isEmpty());
         options.WriteSettings();
         EXPECT_EQ(TGlobalOptions(program.path()).RefreshRate, 3);
     }
+}
+
+// An ini file that exists but cannot be read whole is never replaced: not by the settings, not by
+// a window's placement. The program runs on the defaults meanwhile.
+TEST_F(GlobalOptionsTest, IniNotReadWholeIsKeptAsItIs) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const QByteArray withNul("[TIMER]\r\nRefresh Rate=9\r\n\0\r\n[MainForm]\r\nTop=10\r\n", 46);
+    const Case cases[] = {
+        {"a NUL byte in the middle", [&] { writeIni(withNul); }},
+        {"a folder in its place", [&] { QDir().mkpath(ini()); }},
+        {"unreadable",
+         [&] {
+             writeIni("[TIMER]\r\nRefresh Rate=9\r\n");
+             QFile::setPermissions(ini(), QFileDevice::WriteOwner);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::setPermissions(ini(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(ini());
+        QDir().rmdir(ini());
+        c.make();
+        const QByteArray before = QFileInfo(ini()).isFile() ? readFileAsRoot(ini()) : QByteArray();
+        const PermissionChecksEnforced enforced;
+        if (QLatin1String(c.what) == QLatin1String("unreadable") && QFile(ini()).open(QIODevice::ReadOnly))
+            continue; // permissions are not enforced here
+        TGlobalOptions options(program.path());
+        EXPECT_FALSE(options.SettingsReadProblem().isEmpty());
+        expectDefaults(options);
+        options.WriteFormPosition(QStringLiteral("MainForm"), FormBounds{1, 2, 3, 4});
+        try {
+            options.WriteSettings();
+            ADD_FAILURE() << "saved over a file not read whole";
+        } catch (const HoralynError& error) {
+            EXPECT_TRUE(error.message().contains(ini())) << error.message().toStdString();
+        }
+        EXPECT_EQ(QFileInfo(ini()).isFile() ? readFileAsRoot(ini()) : QByteArray(), before);
+    }
+    QFile::setPermissions(ini(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(GlobalOptionsTest, IniWithAByteOrderMarkAndLfLineEnds) {

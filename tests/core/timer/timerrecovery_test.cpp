@@ -1,7 +1,12 @@
+#include "core/timer/timerrecovery.h"
+#include "core/types/error.h"
+#include "core/types/timehelpers.h"
 #include "support/storedrows.h"
 #include "support/testsupport.h"
-#include "core/timer/timerrecovery.h"
-#include "core/types/timehelpers.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,28 +33,58 @@ TTimerRecoveryState sampleState() {
     return state;
 }
 
+// The moment the files are read at: an hour after the sample's last record.
+const TDateTime kNow = encode(2024, 3, 5, 12, 0);
+
+QString readError(const QString& path) {
+    try {
+        timerrecovery::read(path, kNow);
+    } catch (const HoralynError& error) {
+        return error.message();
+    }
+    return {};
+}
+
 } // namespace
 
 TEST(TimerRecovery, RoundTripsTheState) {
     TempFolder folder;
     const QString path = timerrecovery::filePath(folder.path(), 0);
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("timer.recovery"));
-    ASSERT_EQ(timerrecovery::write(path, sampleState()), QString());
-    const auto result = timerrecovery::read(path);
-    ASSERT_TRUE(result.state.has_value()) << result.error.toStdString();
-    EXPECT_EQ(*result.state, sampleState());
+    TTimerRecoveryState interrupting = sampleState();
+    interrupting.InterruptedProjectName = QStringLiteral("Garden");
+    TTimerRecoveryState interrupted = sampleState();
+    interrupted.Interrupted = true;
+    for (const TTimerRecoveryState& state : {sampleState(), interrupting, interrupted}) {
+        timerrecovery::write(path, state);
+        const auto read = timerrecovery::read(path, kNow);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, state);
+    }
 
-    EXPECT_EQ(timerrecovery::remove(path), QString());
+    timerrecovery::remove(path);
     EXPECT_FALSE(QFile::exists(path));
-    const auto missing = timerrecovery::read(path);
-    EXPECT_FALSE(missing.state.has_value());
-    EXPECT_TRUE(missing.error.isEmpty()); // no file is not a damaged file
+    EXPECT_FALSE(timerrecovery::read(path, kNow).has_value()); // no file is not a damaged file
+    EXPECT_NO_THROW(timerrecovery::remove(path));
+}
+
+TEST(TimerRecovery, FilesOfTheFirstFormatStillRead) {
+    TempFolder folder;
+    const QString path = timerrecovery::filePath(folder.path(), 0);
+    timerrecovery::write(path, sampleState());
+    QJsonObject object = QJsonDocument::fromJson(readFile(path)).object();
+    object.remove(QStringLiteral("interrupted"));
+    object.remove(QStringLiteral("interruptedProject"));
+    writeFile(path, QJsonDocument(object).toJson());
+    const auto read = timerrecovery::read(path, kNow);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(*read, sampleState());
 }
 
 TEST(TimerRecovery, RejectsDamagedFiles) {
     TempFolder folder;
     const QString path = timerrecovery::filePath(folder.path(), 0);
-    ASSERT_EQ(timerrecovery::write(path, sampleState()), QString());
+    timerrecovery::write(path, sampleState());
     const QByteArray good = readFile(path);
     const QByteArray cases[] = {
         QByteArray(),
@@ -63,10 +98,69 @@ TEST(TimerRecovery, RejectsDamagedFiles) {
     };
     for (const QByteArray& bytes : cases) {
         writeFile(path, bytes);
-        const auto result = timerrecovery::read(path);
-        EXPECT_FALSE(result.state.has_value()) << bytes.toStdString();
-        EXPECT_FALSE(result.error.isEmpty()) << bytes.toStdString();
+        EXPECT_FALSE(readError(path).isEmpty()) << bytes.toStdString();
     }
+}
+
+// Values that a damaged or hand-made file can hold and that no timed period has: each is refused
+// rather than written as an empty date, a negative amount or hundreds of negative hours.
+TEST(TimerRecovery, RejectsImplausibleStates) {
+    struct Case {
+        const char* what;
+        void (*change)(TTimerRecoveryState&);
+    };
+    const Case cases[] = {
+        {"start far in the future", [](TTimerRecoveryState& s) { s.StartDateTime = 1e308; }},
+        {"start before any use", [](TTimerRecoveryState& s) { s.StartDateTime = -700000; }},
+        {"pause beyond any period", [](TTimerRecoveryState& s) { s.TotalPause = 1e300; }},
+        {"negative pause", [](TTimerRecoveryState& s) { s.TotalPause = -minutes(5); }},
+        {"negative interrupt", [](TTimerRecoveryState& s) { s.TotalInterrupt = -minutes(5); }},
+        {"totals longer than the period",
+         [](TTimerRecoveryState& s) { s.TotalPause = s.LastKnownRunning - s.StartDateTime + minutes(1); }},
+        {"last running before the start",
+         [](TTimerRecoveryState& s) { s.LastKnownRunning = s.StartDateTime - datetime::hours(239); }},
+        {"last running after now", [](TTimerRecoveryState& s) { s.LastKnownRunning = kNow + 1; }},
+        {"a period of years", [](TTimerRecoveryState& s) { s.StartDateTime = s.LastKnownRunning - 3 * 365; }},
+        {"a rate no one charges", [](TTimerRecoveryState& s) { s.Rate = Currency::fromRaw(INT64_MAX); }},
+        {"no project", [](TTimerRecoveryState& s) { s.ProjectKey.clear(); }},
+    };
+    TempFolder folder;
+    const QString path = timerrecovery::filePath(folder.path(), 0);
+    for (const Case& c : cases) {
+        TTimerRecoveryState state = sampleState();
+        state.TotalPause = state.TotalInterrupt = 0;
+        c.change(state);
+        EXPECT_FALSE(timerrecovery::implausibility(state, kNow).isEmpty()) << c.what;
+        timerrecovery::write(path, state);
+        EXPECT_FALSE(readError(path).isEmpty()) << c.what;
+    }
+    // Not a number is not even written as one; a file that holds it is refused all the same.
+    writeFile(path, readFile(path).replace("\"start\": ", "\"start\": 1e999, \"x\": "));
+    EXPECT_FALSE(readError(path).isEmpty());
+    // A clock set back by a few minutes since the last record is no damage.
+    EXPECT_TRUE(
+        timerrecovery::implausibility(sampleState(), sampleState().LastKnownRunning - minutes(5)).isEmpty());
+}
+
+// Only a regular file of a sane size is read: a link to a device would be read until memory ran out.
+TEST(TimerRecovery, ReadsOnlyRegularFilesOfASaneSize) {
+    TempFolder folder;
+    const QString path = timerrecovery::filePath(folder.path(), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+    EXPECT_FALSE(readError(path).isEmpty());
+    EXPECT_EQ(timerrecovery::findFiles(folder.path()), QStringList{path});
+    EXPECT_EQ(timerrecovery::setAside(path), QStringLiteral("timer.recovery.damaged"));
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral(".damaged")).isSymLink());
+
+    QFile big(path);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(64LL * 1024 * 1024)); // sparse, costs no disk
+    big.close();
+    EXPECT_EQ(readError(path), QStringLiteral("the file is too large"));
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_FALSE(readError(path).isEmpty());
 }
 
 TEST(TimerRecovery, SetsADamagedFileAside) {
@@ -80,11 +174,20 @@ TEST(TimerRecovery, SetsADamagedFileAside) {
     EXPECT_TRUE(timerrecovery::findFiles(folder.path()).isEmpty());
 }
 
+TEST(TimerRecovery, WriteAndRemoveFailuresNameTheFile) {
+    const QString path = QStringLiteral("/nonexistent-folder/timer.recovery");
+    try {
+        timerrecovery::write(path, sampleState());
+        ADD_FAILURE() << "written into a missing folder";
+    } catch (const HoralynError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("/nonexistent-folder/timer.recovery")));
+    }
+}
+
 TEST(TimerRecovery, FindsTheMainPageFirst) {
     TempFolder folder;
     for (int slot : {2, 0, 1})
-        ASSERT_EQ(timerrecovery::write(timerrecovery::filePath(folder.path(), slot), sampleState()),
-                  QString());
+        timerrecovery::write(timerrecovery::filePath(folder.path(), slot), sampleState());
     writeFile(folder.file(QStringLiteral("other.txt")), "x");
     QStringList names;
     for (const QString& path : timerrecovery::findFiles(folder.path()))

@@ -1,8 +1,8 @@
 #include "core/data/businessobject.h"
-#include "support/storedrows.h"
-#include "support/testsupport.h"
 #include "core/timer/timesheetrow.h"
 #include "core/types/timehelpers.h"
+#include "support/storedrows.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 

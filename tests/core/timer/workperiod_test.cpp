@@ -1,8 +1,8 @@
 #include "core/data/businessobject.h"
 #include "core/settings/globaloptions.h"
-#include "support/testsupport.h"
 #include "core/timer/workperiod.h"
 #include "core/types/clock.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +105,22 @@ TEST(ProjectRate, ProjectRateElseClientDefaultElseZero) {
         client.CL_DefaultRate->Value = c.clientRate;
         EXPECT_EQ(ProjectRate(project, client).raw(), c.expectedRaw);
     }
+}
+
+// A day and more is elapsed time, not a time of day: 26 hours are "26:00:00", not "02:00:00".
+TEST(ElapsedHoursText, CountsHoursBeyondADay) {
+    struct Case {
+        TDateTime duration;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "00:00:00"},
+        {datetime::minutes(75), "01:15:00"},
+        {datetime::hours(26), "26:00:00"},
+        {3 + datetime::minutes(1) + 59.4 / 86400, "72:01:59"},
+        {-datetime::minutes(5), "-00:05:00"},
+        {1e300, "--:--:--"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ElapsedHoursText(c.duration), QString::fromLatin1(c.expected)) << c.duration;
 }

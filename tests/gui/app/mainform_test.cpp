@@ -29,8 +29,11 @@ TEST(MainFormStartup, EmptyProgramFolderGetsItsFoldersAndTables) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Horalyn 4.3"));
     EXPECT_EQ(window.minimumSize(), QSize(640, 480));
     EXPECT_EQ(window.property("helpContext").toInt(), 5);
-    ASSERT_FALSE(window.menuBar()->actions().isEmpty());
-    EXPECT_EQ(window.menuBar()->actions().first()->text(), QStringLiteral("&File"));
+    QStringList menus;
+    for (const QAction* menu : window.menuBar()->actions())
+        menus << menu->text();
+    EXPECT_EQ(menus, QStringList({QStringLiteral("&File"), QStringLiteral("&Reports"), QStringLiteral("&Tools"),
+                                  QStringLiteral("&Help")}));
     EXPECT_EQ(window.CloseExit->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(window.PageControl->tabPosition(), QTabWidget::South);
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 0);
@@ -44,18 +47,18 @@ TEST(MainFormStartup, PlacementIsSavedOnCloseAndRestoredOnNextStart) {
         TMainForm window(program.path(), data);
         window.show();
         window.move(40, 30);
-        window.resize(900, 700);
+        window.resize(700, 500); // within the offscreen screen's 800x600
         EXPECT_TRUE(window.close());
     }
     IniFile ini(program.file(QStringLiteral("horalyn.ini")));
-    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 900);
-    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 0), 700);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Width"), 0), 700);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Height"), 0), 500);
     const int left = ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Left"), -1);
     const int top = ini.readInteger(QStringLiteral("MainForm"), QStringLiteral("Top"), -1);
 
     TdmData data;
     TMainForm again(program.path(), data);
-    EXPECT_EQ(again.size(), QSize(900, 700));
+    EXPECT_EQ(again.size(), QSize(700, 500));
     EXPECT_EQ(again.pos(), QPoint(left, top));
 }
 

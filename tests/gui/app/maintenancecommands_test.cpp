@@ -10,6 +10,7 @@
 #include "core/maintenance/journal.h"
 #include "core/maintenance/maintenancestate.h"
 #include "gui/app/mainform.h"
+#include "core/types/paths.h"
 
 #include <QDialog>
 #include <QDir>
@@ -52,7 +53,7 @@ protected:
     MaintenanceStatus status = [this](const QString& text) { shown << text; };
 
     QString backupFile(const QString& name) const {
-        return datafiles::withDelimiter(options.BackupLocation) + name;
+        return paths::withDelimiter(options.BackupLocation) + name;
     }
     QString dataFile(const QString& name) const { return db.folder.file(name); }
 };

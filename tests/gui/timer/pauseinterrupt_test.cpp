@@ -42,7 +42,7 @@ TEST_F(TimerPageTest, PauseCountsWholeMinutesOfTheClock) {
         EXPECT_TRUE(seenDuringPause.isEmpty());
         EXPECT_TRUE(page->isRunning());
         EXPECT_EQ(enabledActions(*page), (QStringList{"Stop", "Pause", "Interrupt"}));
-        EXPECT_NEAR(page->Period.TotalPause, minutes(c.expectedMinutes), 1e-9);
+        EXPECT_NEAR(page->Period().TotalPause, minutes(c.expectedMinutes), 1e-9);
         at(11, 0);
         page->HandleAction(page->StopAction);
         const auto rows = timesheets();
@@ -155,7 +155,7 @@ TEST_F(TimerPageTest, InterruptTimesOtherWorkAsItsOwnRow) {
     }
     EXPECT_TRUE(page->isRunning());
     EXPECT_EQ(enabledActions(*page), (QStringList{"Stop", "Pause", "Interrupt"}));
-    EXPECT_NEAR(page->Period.TotalInterrupt, minutes(25), 1e-9);
+    EXPECT_NEAR(page->Period().TotalInterrupt, minutes(25), 1e-9);
     EXPECT_EQ(page->TotalInterruptLabel->text(), QStringLiteral("00:25:00"));
     at(11, 0);
     page->HandleAction(page->StopAction);
@@ -191,7 +191,7 @@ TEST_F(TimerPageTest, ClosingTheInterruptWhileItsTimerRunsWritesThatRowFirst) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0]["TS_PR"].toString(), gardenKey);
     EXPECT_NEAR(rows[0]["TS_TotalDuration"].toDouble(), minutes(10), 1e-9);
-    EXPECT_NEAR(page->Period.TotalInterrupt, minutes(10), 1e-9);
+    EXPECT_NEAR(page->Period().TotalInterrupt, minutes(10), 1e-9);
     EXPECT_FALSE(QFile::exists(recoveryFile(1)));
 }
 
@@ -207,7 +207,7 @@ TEST_F(TimerPageTest, InterruptWithinOneMinuteAddsNothing) {
         });
         page->HandleAction(page->InterruptAction);
     }
-    EXPECT_EQ(page->Period.TotalInterrupt, 0.0);
+    EXPECT_EQ(page->Period().TotalInterrupt, 0.0);
     EXPECT_TRUE(page->isRunning());
 }
 
@@ -231,7 +231,7 @@ TEST_F(TimerPageTest, EscapeDoesNotEndTheInterrupt) {
         });
         page->HandleAction(page->InterruptAction);
     }
-    EXPECT_NEAR(page->Period.TotalInterrupt, minutes(20), 1e-9);
+    EXPECT_NEAR(page->Period().TotalInterrupt, minutes(20), 1e-9);
 }
 
 TEST_F(TimerPageTest, DialogHintsShowInTheDialogsOwnStatusBar) {

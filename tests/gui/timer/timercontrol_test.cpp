@@ -1,14 +1,16 @@
 #include "timerfixture.h"
 
+#include "core/maintenance/maintenancestate.h"
+#include "core/types/timehelpers.h"
 #include "gui/common/zullabel.h"
 #include "gui/timer/amountedit.h"
-#include "core/types/timehelpers.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolBar>
+#include <vector>
 
 using datetime::encode;
 using datetime::hours;
@@ -155,7 +157,7 @@ TEST_F(TimerPageTest, LongPeriodKeepsWholeDays) {
     clock.set(encode(2024, 3, 6, 10, 0));
     page->HandleAction(page->StopAction);
     EXPECT_EQ(page->TotalDurationLabel->text(), QStringLiteral("01:00:00"));
-    EXPECT_NEAR(page->Period.TotalDuration, 1.0 + hours(1), 1e-9);
+    EXPECT_NEAR(page->Period().TotalDuration, 1.0 + hours(1), 1e-9);
     const auto rows = timesheets();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_NEAR(rows[0]["TS_TotalDuration"].toDouble(), 1.0 + hours(1), 1e-9);
@@ -199,10 +201,10 @@ TEST_F(TimerPageTest, TicksRefreshTheDurationAndStopAfterTheCutoff) {
             ++ticks;
             if (page->isRunning()) { // the display follows each tick
                 EXPECT_NEAR(page->TotalDurationLabel->Value,
-                            page->Period.EndDateTime - page->Period.StartDateTime, 1e-9);
+                            page->Period().EndDateTime - page->Period().StartDateTime, 1e-9);
             }
         }
-        EXPECT_EQ(page->Period.EndDateTime, c.expectedEnd);
+        EXPECT_EQ(page->Period().EndDateTime, c.expectedEnd);
         EXPECT_EQ(enabledActions(*page), (QStringList{"Start", "Reset"}));
         const auto rows = timesheets();
         ASSERT_EQ(rows.size(), 1);
@@ -217,6 +219,23 @@ TEST_F(TimerPageTest, CutoffReachedExactlyDoesNotStop) {
     at(18, 0);
     page->ProjectTimerTimer();
     EXPECT_TRUE(page->isRunning());
+}
+
+TEST_F(TimerPageTest, TickDuringMaintenanceWaitsForTheTablesAndThenCatchesUp) {
+    options.AutoStop = true;
+    page->SetProject(project(roofKey));
+    at(17, 55);
+    page->HandleAction(page->StartAction);
+    {
+        const MaintenanceRunning running;
+        at(18, 10);
+        page->ProjectTimerTimer(); // past the cutoff, but the tables are detached
+        EXPECT_TRUE(page->isRunning());
+        EXPECT_TRUE(timesheets().empty());
+    }
+    // The end of maintenance runs the tick that was held back.
+    EXPECT_FALSE(page->isRunning());
+    ASSERT_EQ(timesheets().size(), 1);
 }
 
 TEST_F(TimerPageTest, RefreshRateZeroTimesWithoutTicks) {
@@ -243,11 +262,88 @@ TEST_F(TimerPageTest, FailedAppendLeavesTheStoppedValuesShown) {
     page->HandleAction(page->StopAction);
     EXPECT_EQ(prompter.errors.size(), 1);
     EXPECT_FALSE(page->isRunning());
+    EXPECT_EQ(page->timer().state(), TimerState::Unsaved);
     EXPECT_EQ(enabledActions(*page), (QStringList{"Start", "Reset"}));
     EXPECT_EQ(page->EndDateLabel->text(), QStringLiteral("05/03/2024 10:00:00"));
     EXPECT_EQ(page->TotalAmountLabel->text(), QStringLiteral("$50.00"));
     // The work is not lost: the period stays in its recovery file.
-    const auto saved = timerrecovery::read(recoveryFile());
-    ASSERT_TRUE(saved.state.has_value());
-    EXPECT_EQ(saved.state->LastKnownRunning, encode(2024, 3, 5, 10, 0));
+    const auto state = saved();
+    ASSERT_TRUE(state.has_value());
+    EXPECT_EQ(state->LastKnownRunning, encode(2024, 3, 5, 10, 0));
+}
+
+// After a failed write, Start and Reset neither overwrite nor delete the period: they ask to save
+// it again, and discard it only when the user confirms that.
+TEST_F(TimerPageTest, StartAndResetSettleAnUnsavedPeriodFirst) {
+    struct Case {
+        const char* what;
+        QAction* TTimerControl::*action;
+        std::vector<Prompter::Answer> answers;
+        bool tablesBack;
+        TimerState stateAfter;
+        int rowsAfter;
+    };
+    using A = Prompter::Answer;
+    const Case cases[] = {
+        {"start, answer closed", &TTimerControl::StartAction, {A::Closed}, true, TimerState::Unsaved, 0},
+        {"reset, discard refused", &TTimerControl::ResetAction, {A::No, A::No}, true, TimerState::Unsaved, 0},
+        {"start, retry still failing", &TTimerControl::StartAction, {A::Yes}, false, TimerState::Unsaved, 0},
+        {"start, retry works", &TTimerControl::StartAction, {A::Yes}, true, TimerState::Running, 1},
+        {"reset, retry works", &TTimerControl::ResetAction, {A::Yes}, true, TimerState::NoProject, 1},
+        {"reset, discarded", &TTimerControl::ResetAction, {A::No, A::Yes}, true, TimerState::NoProject, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        page.reset(CreatePage<TTimerControl>(QStringLiteral("Timesheet"), nullptr, db.data, options));
+        db.data.MainDB.attachTables();
+        db.data.MainDB.db().exec("DELETE FROM TIMESHEET");
+        page->SetProject(project(roofKey));
+        at(9, 0);
+        page->HandleAction(page->StartAction);
+        at(10, 0);
+        db.data.MainDB.detachTables();
+        page->HandleAction(page->StopAction);
+        ASSERT_EQ(page->timer().state(), TimerState::Unsaved);
+        prompter.errors.clear();
+        prompter.questions.clear();
+        if (c.tablesBack)
+            db.data.MainDB.attachTables();
+        for (Prompter::Answer answer : c.answers)
+            prompter.answer(answer);
+        at(10, 5);
+        page->HandleAction((*page).*c.action);
+        ASSERT_FALSE(prompter.questions.isEmpty());
+        EXPECT_TRUE(prompter.questions.first().contains(QStringLiteral("Roof")));
+        EXPECT_TRUE(prompter.questions.first().contains(QStringLiteral("01:00:00")));
+        EXPECT_EQ(prompter.questions.size(), static_cast<qsizetype>(c.answers.size()));
+        EXPECT_EQ(page->timer().state(), c.stateAfter);
+        if (c.stateAfter == TimerState::Unsaved) {
+            EXPECT_EQ(page->EndDateLabel->text(), QStringLiteral("05/03/2024 10:00:00")); // nothing cleared
+            EXPECT_TRUE(saved().has_value());
+        } else if (c.stateAfter != TimerState::Running) {
+            EXPECT_FALSE(QFile::exists(recoveryFile()));
+        }
+        db.data.MainDB.attachTables();
+        EXPECT_EQ(timesheets().size(), c.rowsAfter);
+    }
+}
+
+// The period is recorded every 30 seconds whatever the refresh rate (even none), so a crash
+// loses at most a minute of work.
+TEST_F(TimerPageTest, ARunningPeriodIsRecordedEveryThirtySeconds) {
+    for (int rate : {0, 5, 60}) {
+        SCOPED_TRACE(rate);
+        options.RefreshRate = rate;
+        page.reset(CreatePage<TTimerControl>(QStringLiteral("Timesheet"), nullptr, db.data, options));
+        page->SetProject(project(roofKey));
+        at(9, 0, 10);
+        page->HandleAction(page->StartAction);
+        EXPECT_TRUE(page->recordTimer()->isActive());
+        EXPECT_LE(page->recordTimer()->interval(), 30000);
+        clock.advanceSeconds(74);
+        page->RecordRunning(); // what the record timer runs
+        EXPECT_EQ(saved()->LastKnownRunning, encode(2024, 3, 5, 9, 1));
+        page->HandleAction(page->StopAction);
+        EXPECT_FALSE(page->recordTimer()->isActive());
+    }
 }

@@ -53,6 +53,10 @@ protected:
         clock.set(datetime::encode(2024, 3, 5, hour, minute, second));
     }
     QString recoveryFile(int slot = 0) const { return timerrecovery::filePath(db.folder.path(), slot); }
+    // The state in a recovery file as the next start would read it (a day later).
+    std::optional<TTimerRecoveryState> saved(int slot = 0) const {
+        return timerrecovery::read(recoveryFile(slot), clock.now() + 1);
+    }
 
     // The captions of the enabled actions, without the '&'.
     static QStringList enabledActions(const TTimerControl& timer) {

@@ -2,7 +2,11 @@
 
 #include "gui/timer/timerrecoveryprompt.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
+
+#include "gui/timer/interruptform.h"
+#include "gui/tree/projecttreeview.h"
 
 using datetime::encode;
 using datetime::minutes;
@@ -60,10 +64,10 @@ TEST_F(TimerPageTest, RecoveryOfAPausedPeriodEndsWhereThePauseBegan) {
     {
         ModalScope modal([&](QDialog&) {
             // Killed during the pause: the state on disk is what the page saved when it began.
-            const auto saved = timerrecovery::read(recoveryFile());
-            EXPECT_TRUE(saved.state.has_value());
-            if (saved.state) {
-                EXPECT_EQ(saved.state->LastKnownRunning, encode(2024, 3, 5, 9, 40));
+            const auto state = saved();
+            EXPECT_TRUE(state.has_value());
+            if (state) {
+                EXPECT_EQ(state->LastKnownRunning, encode(2024, 3, 5, 9, 40));
             }
             return static_cast<int>(QDialog::Accepted);
         });
@@ -93,4 +97,90 @@ TEST_F(TimerPageTest, DamagedRecoveryFileIsSetAsideWithAWarning) {
         EXPECT_EQ(readFile(recoveryFile() + QStringLiteral(".damaged")), bytes);
         EXPECT_TRUE(timesheets().isEmpty());
     }
+}
+
+namespace {
+
+TTimerRecoveryState periodOn(const QString& projectKey, TDateTime start, TDateTime last) {
+    TTimerRecoveryState state;
+    state.ProjectKey = projectKey;
+    state.ProjectName = QStringLiteral("Roof");
+    state.StartDateTime = start;
+    state.LastKnownRunning = last;
+    return state;
+}
+
+} // namespace
+
+// A period of a day and more is shown as elapsed hours, not as a time of day.
+TEST_F(TimerPageTest, RecoveryQuestionCountsHoursBeyondADay) {
+    const TDateTime start = encode(2024, 3, 4, 7, 0);
+    timerrecovery::write(recoveryFile(), periodOn(roofKey, start, start + datetime::hours(26)));
+    prompter.answer(Prompter::Answer::No);
+    OfferTimerRecovery(db.data, db.folder.path());
+    ASSERT_EQ(prompter.questions.size(), 1);
+    EXPECT_TRUE(prompter.questions[0].contains(QStringLiteral("Worked: 26:00:00")))
+        << prompter.questions[0].toStdString();
+}
+
+// Killed during an interrupt: two periods are left, and each question says which one it is.
+TEST_F(TimerPageTest, RecoveryAfterACrashInAnInterruptSaysWhichTimerInterrupted) {
+    page->SetProject(project(roofKey));
+    at(9, 0);
+    page->HandleAction(page->StartAction);
+    at(10, 0);
+    {
+        ModalScope modal([&](QDialog& dialog) {
+            auto* form = qobject_cast<TInterruptProjectForm*>(&dialog);
+            EXPECT_NE(form, nullptr);
+            if (!form)
+                return static_cast<int>(QDialog::Rejected);
+            form->ProjectTree->expandAll();
+            EXPECT_TRUE(form->ProjectTree->selectKey(gardenKey));
+            form->SelectAction->trigger();
+            form->NestedTimer->HandleAction(form->NestedTimer->StartAction);
+            at(10, 20);
+            form->NestedTimer->RecordRunning();
+            // The process dies here: what is on disk is what the next start finds.
+            const QString dead = db.folder.file(QStringLiteral("after-crash"));
+            QDir().mkdir(dead);
+            for (int slot : {0, 1})
+                QFile::copy(recoveryFile(slot), dead + QLatin1Char('/') + timerrecovery::fileName(slot));
+            form->NestedTimer->HandleAction(form->NestedTimer->StopAction);
+            return static_cast<int>(QDialog::Rejected);
+        });
+        page->HandleAction(page->InterruptAction);
+    }
+    page->HandleAction(page->StopAction);
+    db.data.MainDB.db().exec("DELETE FROM TIMESHEET");
+
+    at(12, 0);
+    prompter.answer(Prompter::Answer::Yes);
+    prompter.answer(Prompter::Answer::Yes);
+    OfferTimerRecovery(db.data, db.folder.file(QStringLiteral("after-crash")));
+    ASSERT_EQ(prompter.questions.size(), 2);
+    EXPECT_TRUE(prompter.questions[0].contains(QStringLiteral("Roof")));
+    EXPECT_TRUE(prompter.questions[0].contains(QStringLiteral("interrupt")))
+        << prompter.questions[0].toStdString();
+    EXPECT_TRUE(prompter.questions[1].contains(QStringLiteral("Garden")));
+    EXPECT_TRUE(prompter.questions[1].contains(QStringLiteral("timer of an interrupt")));
+    EXPECT_TRUE(prompter.questions[1].contains(QStringLiteral("\"Roof\"")))
+        << prompter.questions[1].toStdString();
+    const auto rows = timesheets();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_NEAR(rows[0]["TS_TotalDuration"].toDouble(), minutes(60), 1e-9); // Roof until the interrupt
+    EXPECT_NEAR(rows[1]["TS_TotalDuration"].toDouble(), minutes(20), 1e-9); // Garden until its record
+}
+
+// Implausible content is damage: set aside with the same warning, never written as a row.
+TEST_F(TimerPageTest, ImplausibleRecoveryFileIsSetAsideLikeADamagedOne) {
+    const TDateTime start = encode(2024, 3, 5, 8, 0);
+    TTimerRecoveryState state = periodOn(roofKey, start, start + datetime::hours(1));
+    state.TotalPause = 1e300;
+    timerrecovery::write(recoveryFile(), state);
+    OfferTimerRecovery(db.data, db.folder.path());
+    EXPECT_TRUE(prompter.questions.isEmpty());
+    ASSERT_EQ(prompter.warnings.size(), 1);
+    EXPECT_TRUE(prompter.warnings[0].contains(QStringLiteral("timer.recovery.damaged")));
+    EXPECT_TRUE(timesheets().isEmpty());
 }

@@ -1,0 +1,175 @@
+// Export of the Timesheets list at a million rows, each format beside the sqlite3 command-line
+// tool writing the same ordered statement's columns as CSV to a file, in the same run. Memory is
+// the growth of the peak resident size during one export.
+//
+// Measured in one Release run on the shared 2-core machine under heavy load (load average 9-12),
+// so wall times are inflated alike for both sides; CPU times in parentheses:
+//   sqlite3 -csv, page columns, 1,000,000 rows, 148 MB     65.1 s
+//   CSV   1,000,000 rows, 127 MB   80.2 s (9.2 s)  = 1.23 x sqlite3; peak growth < 1 MB
+//   TSV   80.6 s   Text 98.4 s   HTML 97.1 s   RTF 112.2 s (1.65 GB)   DIF 66.5 s   SYLK 74.5 s
+//   Excel 100,000 rows 18.1 s (2.6 s CPU), 6.1 MB; 1,000,000 rows 188.9 s (22.7 s), 60.9 MB, one sheet
+//   Word  100,000 rows 15.3 s (2.4 s CPU), 4.5 MB
+#include "core/data/datamodule.h"
+#include "core/export/exporter.h"
+#include "core/lists/listpages.h"
+#include "core/lists/listresult.h"
+#include "core/lists/listsql.h"
+#include "generator/datagenerator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString folder() {
+    static const QString path = datagen::CachedDataFolder(datagen::BenchSizes());
+    return path;
+}
+
+TdmData& data() {
+    static TdmData* module = [] {
+        auto* created = new TdmData;
+        created->DataModuleCreate(folder());
+        return created;
+    }();
+    return *module;
+}
+
+QString outputFolder() {
+    static QTemporaryDir dir;
+    return dir.path() + QLatin1Char('/');
+}
+
+qint64 statusBytes(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
+// Starts a new peak of the resident size from here.
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// The Timesheets page as it opens: joined, ordered by the client's name.
+ListStatement timesheets() {
+    const ListPageDef& page = listpages::timesheets();
+    return ListStatement{QStringLiteral("Timesheet"),
+                         QStringLiteral("*"),
+                         QString::fromLatin1(page.joinClause),
+                         {},
+                         QStringLiteral("CL_NAME ASC")};
+}
+
+// The first rows of a source.
+class FirstRows : public RowSource {
+public:
+    FirstRows(RowSource& rows, qint64 limit) : rows_(rows), limit_(limit) {}
+    QList<ListColumn> columns() const override { return rows_.columns(); }
+    qint64 rowCount() const override { return std::min(rows_.rowCount(), limit_); }
+    bool next(QList<FieldValue>& values) override { return read_++ < limit_ && rows_.next(values); }
+
+private:
+    RowSource& rows_;
+    qint64 limit_;
+    qint64 read_ = 0;
+};
+
+void BM_Export(benchmark::State& state) {
+    const auto format = static_cast<ExportFormat>(state.range(0));
+    const qint64 limit = state.range(1);
+    ExportOptions options;
+    options.format = format;
+    options.title = QStringLiteral("List Timesheets Report");
+    const QString path =
+        outputFolder() + QStringLiteral("timesheets.") + QLatin1String(formatInfo(format).suffix);
+    const QList<ListColumn> columns = listpages::timesheets().columns;
+    qint64 rows = 0, growth = 0;
+    for (auto _ : state) {
+        ListResult result(data().MainDB);
+        result.open(timesheets(), columns);
+        const qint64 before = statusBytes("VmRSS:");
+        resetPeak();
+        std::unique_ptr<RowSource> source = result.rows(columns);
+        FirstRows first(*source, limit);
+        exportToFile(first, options, path, [&](qint64 written) {
+            rows = written;
+            return true;
+        });
+        growth = statusBytes("VmHWM:") - before;
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["peak_growth_MB"] = static_cast<double>(growth) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(QFile(path).size()) / 1e6;
+    state.SetLabel(formatInfo(format).suffix);
+    QFile::remove(path);
+}
+
+// sqlite3 -csv writing the page's columns of the same ordered statement to a file.
+void BM_SqliteCsv(benchmark::State& state) {
+    data();
+    QStringList fields;
+    for (const ListColumn& column : listpages::timesheets().columns)
+        fields << column.fieldName;
+    ListStatement statement = timesheets();
+    statement.SelectFields = fields.join(QStringLiteral(", "));
+    const QString path = outputFolder() + QStringLiteral("sqlite.csv");
+    QString script = QStringLiteral(".headers on\n.mode csv\n");
+    for (const TableDef& table : schema::tables())
+        script +=
+            QStringLiteral("ATTACH '%1%2' AS %3;\n").arg(folder(), table.qfileName(), table.qschemaName());
+    script += QStringLiteral(".output %1\n").arg(path) + BuildSQL(statement) + QStringLiteral(";\n");
+    for (auto _ : state) {
+        QProcess cli;
+        QElapsedTimer timer;
+        timer.start();
+        cli.start(QStringLiteral("sqlite3"), {QStringLiteral(":memory:")});
+        cli.waitForStarted();
+        cli.write(script.toUtf8());
+        cli.closeWriteChannel();
+        cli.waitForFinished(-1);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+    }
+    state.counters["file_MB"] = static_cast<double>(QFile(path).size()) / 1e6;
+    QFile::remove(path);
+}
+
+constexpr qint64 kAll = 1'000'000'000;
+
+} // namespace
+
+BENCHMARK(BM_SqliteCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Export)
+    ->Args({static_cast<int>(ExportFormat::Csv), kAll})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)
+    ->Args({static_cast<int>(ExportFormat::Tsv), kAll})
+    ->Args({static_cast<int>(ExportFormat::Text), kAll})
+    ->Args({static_cast<int>(ExportFormat::Html), kAll})
+    ->Args({static_cast<int>(ExportFormat::RichText), kAll})
+    ->Args({static_cast<int>(ExportFormat::Dif), kAll})
+    ->Args({static_cast<int>(ExportFormat::Sylk), kAll})
+    ->Args({static_cast<int>(ExportFormat::Excel), 100'000})
+    ->Args({static_cast<int>(ExportFormat::Word), 100'000})
+    ->Args({static_cast<int>(ExportFormat::Excel), kAll})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

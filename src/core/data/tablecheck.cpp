@@ -1,0 +1,199 @@
+#include "tablecheck.h"
+
+#include "core/data/database.h"
+#include "core/data/sqltext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+namespace tablecheck {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("TableCheck", text);
+}
+
+struct Column {
+    QString name;
+    QString type;
+};
+
+std::vector<Column> columnsOf(SQLite::Database& db, const TableDef& table) {
+    std::vector<Column> columns;
+    SQLite::Statement info(db, QStringLiteral("PRAGMA table_info(%1)").arg(table.qsqlName()).toStdString());
+    while (info.executeStep())
+        columns.push_back({QString::fromUtf8(info.getColumn(1).getText()),
+                           QString::fromUtf8(info.getColumn(2).getText()).trimmed()});
+    return columns;
+}
+
+enum class Layout { Same, Older, Other };
+
+// Our columns in our order with our types; "Older" where only declared types of an earlier build
+// differ (memo columns declared MEMO, which stored "007" as 7).
+Layout compareLayout(const std::vector<Column>& columns, const TableDef& table, QString& why) {
+    if (columns.size() != table.fields.size()) {
+        why = tr("it has %1 columns instead of %2").arg(columns.size()).arg(table.fields.size());
+        return Layout::Other;
+    }
+    Layout layout = Layout::Same;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const FieldDef& field = table.fields[i];
+        if (columns[i].name.compare(field.qname(), Qt::CaseInsensitive) != 0) {
+            why = tr("it has a column \"%1\" where \"%2\" belongs").arg(columns[i].name, field.qname());
+            return Layout::Other;
+        }
+        if (columns[i].type.compare(schema::declaredType(field), Qt::CaseInsensitive) == 0)
+            continue;
+        if (field.type == FieldType::Memo &&
+            columns[i].type.compare(QLatin1String("MEMO"), Qt::CaseInsensitive) == 0) {
+            layout = Layout::Older;
+            continue;
+        }
+        why = tr("its column \"%1\" is declared %2 instead of %3")
+                  .arg(columns[i].name, columns[i].type, schema::declaredType(field));
+        return Layout::Other;
+    }
+    return layout;
+}
+
+QString fileText(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+TableFileCheck result(TableFileState state, const QString& problem = {}) {
+    return TableFileCheck{state, problem};
+}
+
+// Rebuilds the table with today's declarations, keeping every row; memo values become text again.
+void upgrade(SQLite::Database& db, const TableDef& table) {
+    SQLite::Transaction transaction(db);
+    const QString old = QStringLiteral("%1_OLD_LAYOUT").arg(table.qsqlName());
+    db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table.qsqlName(), old).toStdString());
+    db.exec(schema::createTableSql(table).toStdString());
+    QStringList names, values;
+    for (const FieldDef& field : table.fields) {
+        const QString name = sql::quotedIdentifier(field.qname());
+        names << name;
+        values << (field.type == FieldType::Memo ? QStringLiteral("CAST(%1 AS TEXT)").arg(name) : name);
+    }
+    db.exec(
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+            .arg(table.qsqlName(), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), old)
+            .toStdString());
+    db.exec(QStringLiteral("DROP TABLE %1").arg(old).toStdString());
+    db.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersionNumber(table)).toStdString());
+    transaction.commit();
+}
+
+TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
+    const QString file = fileText(path);
+    if (QFileInfo(path).size() == 0)
+        return result(TableFileState::Damaged,
+                      tr("The data file %1 is empty: it holds no table. Use Repair to mend it.").arg(file));
+    try {
+        SQLite::Database db(path.toStdString(), mend ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY);
+        if (mend)
+            db.exec("PRAGMA journal_mode = DELETE");
+        const int applicationId = db.execAndGet("PRAGMA application_id").getInt();
+        const int version = db.execAndGet("PRAGMA user_version").getInt();
+        if (applicationId != 0 && applicationId != schema::kApplicationId)
+            return result(TableFileState::Foreign,
+                          tr("The data file %1 belongs to another program; it is left as it is.").arg(file));
+        if (applicationId == schema::kApplicationId && version > userVersionNumber(table))
+            return result(TableFileState::Newer,
+                          tr("The data file %1 was written by a newer version of the program (table version "
+                             "%2.%3); this version leaves it as it is.")
+                              .arg(file)
+                              .arg(version / 100)
+                              .arg(version % 100, 2, 10, QLatin1Char('0')));
+        QString why;
+        const std::vector<Column> columns = columnsOf(db, table);
+        if (columns.empty())
+            return result(
+                TableFileState::Foreign,
+                tr("The data file %1 holds no table %2; it is left as it is.").arg(file, table.qsqlName()));
+        const Layout layout = compareLayout(columns, table, why);
+        if (layout == Layout::Other)
+            return result(
+                TableFileState::Foreign,
+                tr("The data file %1 does not hold the table %2 as this program knows it (%3); it is "
+                   "left as it is.")
+                    .arg(file, table.qsqlName(), why));
+        const bool stamp = applicationId != schema::kApplicationId;
+        if (!mend)
+            return result(layout == Layout::Older ? TableFileState::Upgraded
+                                                  : (stamp ? TableFileState::Stamped : TableFileState::Ours));
+        if (layout == Layout::Older)
+            upgrade(db, table);
+        if (stamp) {
+            db.exec(QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId).toStdString());
+            db.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersionNumber(table)).toStdString());
+        }
+        return result(layout == Layout::Older ? TableFileState::Upgraded
+                                              : (stamp ? TableFileState::Stamped : TableFileState::Ours));
+    } catch (const std::exception& error) {
+        return result(TableFileState::Damaged,
+                      tr("The data file %1 cannot be read: %2. Use Repair to mend it.")
+                          .arg(file, QString::fromUtf8(error.what())));
+    }
+}
+
+} // namespace
+
+int userVersionNumber(const TableDef& table) {
+    const QStringList parts = QString::fromLatin1(table.userVersion).split(QLatin1Char('.'));
+    return parts.value(0).toInt() * 100 + parts.value(1).toInt();
+}
+
+TableFileCheck checkAndUpgrade(const QString& path, const TableDef& table) {
+    return check(path, table, true);
+}
+
+TableFileCheck examine(const QString& path, const TableDef& table) {
+    return check(path, table, false);
+}
+
+std::vector<const TableDef*> unusableTables(const QString& folder) {
+    std::vector<const TableDef*> tables;
+    for (const TableDef& table : schema::tables()) {
+        const QString path = datafiles::resolve(folder, table.qfileName());
+        if (QFileInfo(path).isFile() && !examine(path, table).usable())
+            tables.push_back(&table);
+    }
+    return tables;
+}
+
+QStringList quickCheckFolder(const QString& folder) {
+    QStringList problems;
+    for (const TableDef& table : schema::tables()) {
+        const QString path = datafiles::resolve(folder, table.qfileName());
+        if (!QFileInfo(path).isFile())
+            continue;
+        try {
+            SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+            db.setBusyTimeout(5000);
+            SQLite::Statement check(db, "PRAGMA quick_check");
+            QStringList found;
+            while (check.executeStep()) {
+                const QString line = QString::fromUtf8(check.getColumn(0).getText());
+                if (line != QLatin1String("ok"))
+                    found << line;
+            }
+            if (!found.isEmpty())
+                problems << tr("The data file %1 is damaged: %2")
+                                .arg(fileText(path), found.mid(0, 3).join(QStringLiteral("; ")));
+        } catch (const std::exception& error) {
+            problems
+                << tr("The data file %1 is damaged: %2").arg(fileText(path), QString::fromUtf8(error.what()));
+        }
+    }
+    return problems;
+}
+
+} // namespace tablecheck

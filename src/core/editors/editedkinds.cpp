@@ -1,0 +1,239 @@
+#include "core/editors/editedkinds.h"
+
+#include "core/data/datamodule.h"
+#include "core/editors/projectplace.h"
+#include "core/types/timehelpers.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+namespace {
+QString tr(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text);
+}
+FieldValue textValue(const QString& text) {
+    return FieldValue::text(text);
+}
+} // namespace
+
+// Client ----------------------------------------------------------------------------------------
+
+EditedClient::EditedClient(TdmData& data) : EditedRecord(data, QStringLiteral("Client")) {}
+
+std::vector<EditedRecord::Rule> EditedClient::Rules() const {
+    return {requiredText("CL_Name", tr("TEditClient", "Client must be specified.")),
+            requiredText("CL_Contact", tr("TEditClient", "Client Contact must be specified."))};
+}
+
+// Project ---------------------------------------------------------------------------------------
+
+EditedProject::EditedProject(TdmData& data) : EditedRecord(data, QStringLiteral("Project")) {
+    addDisplayField("CL_Name", FieldType::String, 50);
+    addDisplayField("PR_PR_Name", FieldType::String, 50);
+}
+
+std::vector<EditedRecord::Rule> EditedProject::Rules() const {
+    return {requiredText("CL_Name", tr("TEditProject", "Client must be specified.")),
+            requiredText("PR_Name", tr("TEditProject", "Project Name must be specified.")),
+            requiredValue("PR_StartDate", tr("TEditProject", "Start Date must be specified.")),
+            Rule{QStringLiteral("PR_Status"), QString(), [](const EditedRecord& record) {
+                     const auto& project = static_cast<const EditedProject&>(record);
+                     return project.statusEntries.contains(record.text(QStringLiteral("PR_Status")),
+                                                           Qt::CaseInsensitive);
+                 }}};
+}
+
+void EditedProject::InitNewRecord(TDateTime now) {
+    EditedRecord::InitNewRecord(now);
+    setValue(QStringLiteral("PR_StartDate"), FieldValue::dateTime(datetime::dateOf(now)));
+    setValue(QStringLiteral("PR_Status"), textValue(QStringLiteral("IN PROGRESS")));
+}
+
+void EditedProject::AfterLoad() {
+    const QString clientKey = text(QStringLiteral("PR_CL"));
+    if (!clientKey.isEmpty())
+        setQuietly(QStringLiteral("CL_Name"), textValue(data().GetClientName(clientKey)));
+    const QString parentKey = text(QStringLiteral("PR_PR"));
+    if (!parentKey.isEmpty() && parentKey != key())
+        setQuietly(QStringLiteral("PR_PR_Name"), textValue(data().GetProjectName(parentKey)));
+    loadedLevel_ = value(QStringLiteral("PR_LevelNo")).asInteger();
+    loadedClient_ = clientKey;
+}
+
+void EditedProject::PickClient(const TClient& client) {
+    setValue(QStringLiteral("PR_CL"), textValue(client.KeyValue));
+    setValue(QStringLiteral("CL_Name"),
+             client.CL_Name->Value.isEmpty() ? textValue(QString()) : client.CL_Name->Value);
+    setValue(QStringLiteral("PR_LevelNo"), FieldValue::integer(1));
+    // Directly under its client: a top-level project is its own parent.
+    setValue(QStringLiteral("PR_PR"), textValue(key()));
+    setValue(QStringLiteral("PR_PR_Name"), textValue(QString()));
+}
+
+std::optional<QString> EditedProject::PickParent(const TProject& parent) {
+    const QString parentKey = parent.KeyValue;
+    if (parentKey == key() || (!isNew() && SubProjectKeys(data(), key()).contains(parentKey)))
+        return tr("TEditProject", "A project cannot be placed under itself or one of its sub-projects.");
+    setValue(QStringLiteral("PR_CL"), textValue(parent.PR_CL->Value.asText()));
+    setValue(QStringLiteral("PR_PR"), textValue(parentKey));
+    setValue(QStringLiteral("PR_PR_Name"), textValue(parent.PR_Name->Value.asText()));
+    setValue(QStringLiteral("PR_LevelNo"), FieldValue::integer(parent.PR_LevelNo->Value.asInteger() + 1));
+    setValue(QStringLiteral("CL_Name"), textValue(parent.CL_Name->Value.asText()));
+    return std::nullopt;
+}
+
+void EditedProject::BeforeWrite() {
+    if (text(QStringLiteral("PR_PR")).isEmpty())
+        setValue(QStringLiteral("PR_PR"), textValue(key()));
+}
+
+void EditedProject::AfterWrite() {
+    const qint64 level = value(QStringLiteral("PR_LevelNo")).asInteger();
+    const QString clientKey = text(QStringLiteral("PR_CL"));
+    if (level != loadedLevel_ || clientKey != loadedClient_)
+        PlaceSubProjects(data(), key(), level, clientKey);
+    loadedLevel_ = level;
+    loadedClient_ = clientKey;
+}
+
+// Timesheet -------------------------------------------------------------------------------------
+
+EditedTimesheet::EditedTimesheet(TdmData& data) : EditedRecord(data, QStringLiteral("Timesheet")) {
+    addDisplayField("CL_Name", FieldType::String, 50);
+    addDisplayField("PR_Name", FieldType::String, 50);
+    addDisplayField("TS_InvoiceNo", FieldType::String, 20);
+    addDisplayField("TS_EndDateTime", FieldType::DateTime);
+}
+
+void EditedTimesheet::InitNewRecord(TDateTime now) {
+    EditedRecord::InitNewRecord(now);
+    setValue(QStringLiteral("TS_StartDate"), FieldValue::dateTime(datetime::dateOf(now)));
+    setValue(QStringLiteral("TS_StartTime"), FieldValue::dateTime(TimeToMinute(now)));
+    setValue(QStringLiteral("TS_EndDate"), FieldValue::dateTime(datetime::dateOf(now)));
+}
+
+void EditedTimesheet::AfterLoad() {
+    const QString clientKey = text(QStringLiteral("TS_CL"));
+    if (!clientKey.isEmpty())
+        setQuietly(QStringLiteral("CL_Name"), textValue(data().GetClientName(clientKey)));
+    const QString projectKey = text(QStringLiteral("TS_PR"));
+    if (!projectKey.isEmpty())
+        setQuietly(QStringLiteral("PR_Name"), textValue(data().GetProjectName(projectKey)));
+    const FieldValue endDate = value(QStringLiteral("TS_EndDate"));
+    if (!endDate.isEmpty())
+        setQuietly(QStringLiteral("TS_EndDateTime"),
+                   FieldValue::dateTime(datetime::dateOf(endDate.asDateTime()) +
+                                        datetime::timeOf(value(QStringLiteral("TS_EndTime")).asDateTime())));
+}
+
+void EditedTimesheet::PickProject(const TProject& project) {
+    setValue(QStringLiteral("TS_PR"), textValue(project.KeyValue));
+    setValue(QStringLiteral("TS_CL"), textValue(project.PR_CL->Value.asText()));
+    setValue(QStringLiteral("PR_Name"), textValue(project.PR_Name->Value.asText()));
+    setValue(QStringLiteral("CL_Name"), textValue(project.CL_Name->Value.asText()));
+    const Currency rate = project.PR_Rate->Value.asCurrency();
+    setValue(QStringLiteral("TS_Billable"), FieldValue::boolean(!rate.isZero()));
+    SetRate(rate);
+}
+
+void EditedTimesheet::SetRate(Currency rate) {
+    setValue(QStringLiteral("TS_Rate"), FieldValue::currency(rate));
+    setValue(QStringLiteral("TS_TotalAmount"),
+             FieldValue::currency(
+                 AmountForDuration(value(QStringLiteral("TS_TotalDuration")).asDateTime(), rate)));
+}
+
+void EditedTimesheet::RecalculateEnd() {
+    const TDateTime start = datetime::dateOf(value(QStringLiteral("TS_StartDate")).asDateTime()) +
+                            datetime::timeOf(value(QStringLiteral("TS_StartTime")).asDateTime());
+    const TDateTime duration = value(QStringLiteral("TS_TotalDuration")).asDateTime();
+    TDateTime end = duration + start + value(QStringLiteral("TS_TotalPause")).asDateTime();
+    // Whole seconds, so that an end at midnight is not a hair before it on the day before.
+    end = std::round(end * 86400.0) / 86400.0;
+    setValue(QStringLiteral("TS_EndDateTime"), FieldValue::dateTime(end));
+    setValue(QStringLiteral("TS_EndDate"), FieldValue::dateTime(datetime::dateOf(end)));
+    setValue(QStringLiteral("TS_EndTime"), FieldValue::dateTime(datetime::timeOf(end)));
+    setValue(QStringLiteral("TS_TotalAmount"), FieldValue::currency(AmountForDuration(
+                                                   duration, value(QStringLiteral("TS_Rate")).asCurrency())));
+}
+
+// Client and project of debits/credits and trips --------------------------------------------------
+
+EditedClientProjectRecord::EditedClientProjectRecord(TdmData& data, const QString& tableName,
+                                                     const char* prefix)
+    : EditedRecord(data, tableName), prefix_(QString::fromLatin1(prefix)) {
+    addDisplayField("CL_Name", FieldType::String, 50);
+    addDisplayField("PR_Name", FieldType::String, 50);
+}
+
+QString EditedClientProjectRecord::field(const char* suffix) const {
+    return prefix_ + QLatin1String(suffix);
+}
+
+void EditedClientProjectRecord::PickClient(const TClient& client) {
+    setValue(field("_CL"), textValue(client.KeyValue));
+    setValue(QStringLiteral("CL_Name"), textValue(client.CL_Name->Value.asText()));
+    setValue(field("_PR"), textValue(QString()));
+    setValue(QStringLiteral("PR_Name"), textValue(QString()));
+}
+
+void EditedClientProjectRecord::PickProject(const TProject& project) {
+    setValue(field("_CL"), textValue(project.PR_CL->Value.asText()));
+    setValue(field("_PR"), textValue(project.KeyValue));
+    setValue(QStringLiteral("PR_Name"), textValue(project.PR_Name->Value.asText()));
+    setValue(QStringLiteral("CL_Name"), textValue(project.CL_Name->Value.asText()));
+}
+
+void EditedClientProjectRecord::AfterLoad() {
+    const QString clientKey = text(field("_CL"));
+    if (!clientKey.isEmpty())
+        setQuietly(QStringLiteral("CL_Name"), textValue(data().GetClientName(clientKey)));
+    const QString projectKey = text(field("_PR"));
+    if (!projectKey.isEmpty())
+        setQuietly(QStringLiteral("PR_Name"), textValue(data().GetProjectName(projectKey)));
+}
+
+// Debit/credit ------------------------------------------------------------------------------------
+
+namespace {
+const QString kCredit = QStringLiteral("CREDIT");
+}
+
+EditedAccount::EditedAccount(TdmData& data)
+    : EditedClientProjectRecord(data, QStringLiteral("Account"), "GL") {
+    addWorkingField("GL_Amount", FieldType::Currency);
+}
+
+std::optional<LookupList> EditedAccount::categoryList() const {
+    const QString type = text(QStringLiteral("GL_Type"));
+    if (type.isEmpty())
+        return std::nullopt;
+    return type == kCredit ? LookupList::CreditCategories : LookupList::DebitCategories;
+}
+
+void EditedAccount::AfterLoad() {
+    EditedClientProjectRecord::AfterLoad();
+    const bool credit = text(QStringLiteral("GL_Type")) == kCredit;
+    setQuietly(QStringLiteral("GL_Amount"),
+               value(credit ? QStringLiteral("GL_CreditAmount") : QStringLiteral("GL_DebitAmount")));
+}
+
+void EditedAccount::BeforeWrite() {
+    const FieldValue amount = FieldValue::currency(value(QStringLiteral("GL_Amount")).asCurrency());
+    const FieldValue zero = FieldValue::currency(Currency());
+    const bool credit = text(QStringLiteral("GL_Type")) == kCredit;
+    setValue(QStringLiteral("GL_CreditAmount"), credit ? amount : zero);
+    setValue(QStringLiteral("GL_DebitAmount"), credit ? zero : amount);
+}
+
+// Vehicle -----------------------------------------------------------------------------------------
+
+EditedVehicle::EditedVehicle(TdmData& data)
+    : EditedClientProjectRecord(data, QStringLiteral("Vehicle"), "VE") {}
+
+void EditedVehicle::InitNewRecord(TDateTime now) {
+    EditedRecord::InitNewRecord(now);
+    const FieldValue today = FieldValue::dateTime(datetime::dateOf(now));
+    setValue(QStringLiteral("VE_StartDate"), today);
+    setValue(QStringLiteral("VE_EndDate"), today);
+}

@@ -1,0 +1,89 @@
+#include "listcriteria.h"
+
+#include "core/data/sqltext.h"
+
+#include <QStringList>
+
+namespace listcriteria {
+
+namespace {
+
+QString trimmed(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= u' ')
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString equals(const char* field, const QString& value) {
+    return QStringLiteral("(%1 = %2)").arg(QLatin1String(field), sql::quotedLiteral(value));
+}
+
+// Each condition on its own line; every one after the first starts with " AND ".
+QString joinedLines(const QStringList& conditions) {
+    QString result;
+    for (qsizetype i = 0; i < conditions.size(); ++i)
+        result += (i > 0 ? QStringLiteral(" AND ") : QString()) + conditions.at(i) + QStringLiteral("\r\n");
+    return result;
+}
+
+QStringList keyConditions(const char* clientField, const char* projectField, const QString& clientKey,
+                          const QString& projectKey) {
+    QStringList conditions;
+    if (!clientKey.isEmpty())
+        conditions << equals(clientField, clientKey);
+    if (!projectKey.isEmpty())
+        conditions << equals(projectField, projectKey);
+    return conditions;
+}
+
+// Dates are stored as ISO text, so the bound is handed over as ISO text too: DATE() gives a text
+// that the stored dates compare with day by day (a cast to a date type would give a number).
+QString dateBound(const char* field, const char* comparison, TDateTime day) {
+    return QStringLiteral("%1 %2 DATE(%3)")
+        .arg(QLatin1String(field), QLatin1String(comparison), sql::quotedLiteral(sql::dateText(day)));
+}
+
+} // namespace
+
+QString prefixPattern(const QString& text) {
+    return trimmed(text) + QLatin1Char('%');
+}
+
+QString clientsWhere(const QString& nameBox, const QString& contactBox) {
+    QString where;
+    if (!nameBox.isEmpty())
+        where = QStringLiteral("(CL_Name LIKE %1)").arg(sql::quotedLiteral(prefixPattern(nameBox)));
+    if (!where.isEmpty() && !contactBox.isEmpty())
+        where += QStringLiteral("AND ");
+    if (!contactBox.isEmpty())
+        where += QStringLiteral("(CL_Contact LIKE %1)").arg(sql::quotedLiteral(prefixPattern(contactBox)));
+    return where;
+}
+
+QString projectsWhere(const QString& clientKey, const QString& projectKey) {
+    return joinedLines(keyConditions("PR_CL", "PR_PK", clientKey, projectKey));
+}
+
+QString timesheetsWhere(const QString& clientKey, const QString& projectKey,
+                        std::optional<TDateTime> startDate, std::optional<TDateTime> endDate) {
+    QStringList conditions = keyConditions("TS_CL", "TS_PR", clientKey, projectKey);
+    if (startDate)
+        conditions << dateBound("TS_STARTDATE", ">=", *startDate);
+    if (endDate)
+        conditions << dateBound("TS_ENDDATE", "<=", *endDate);
+    return joinedLines(conditions);
+}
+
+QString accountsWhere(const QString& clientKey) {
+    return clientKey.isEmpty() ? QString() : equals("PR_CL", clientKey);
+}
+
+QString vehiclesWhere(const QString& clientKey, const QString& projectKey) {
+    return joinedLines(keyConditions("VE_CL", "VE_PR", clientKey, projectKey));
+}
+
+} // namespace listcriteria

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/lists/rowsource.h"
+
+#include <QString>
+
+// What each of the five list pages shows: its table and joins, its grid columns, its report and
+// the fields its notes come from. Widgets take these; the statements are built from them.
+struct ListPageDef {
+    const char* tableName; // record-kind word: "Timesheet"
+    int helpTopic;
+    const char* joinClause; // lines joined with CR LF; empty for none
+    QList<ListColumn> columns;
+    const char* reportTitle;
+    const char* reportFile; // template in the reports folder
+    const char* notesClientField;
+    const char* notesProjectField; // empty on the clients page
+    const char* notesTextField;
+};
+
+namespace listpages {
+
+const ListPageDef& clients();
+const ListPageDef& projects();
+const ListPageDef& timesheets();
+const ListPageDef& accounts();
+const ListPageDef& vehicles();
+
+// The column of a field in the grid; -1 when the page shows no such column.
+int columnOf(const ListPageDef& page, const QString& fieldName);
+
+} // namespace listpages

@@ -1,0 +1,209 @@
+#include "listresult.h"
+
+#include "core/lists/statementrowsource.h"
+#include "core/types/error.h"
+
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Statement.h>
+#include <algorithm>
+
+namespace {
+
+// Rows read around a missing one: a screen's worth above it and a few screens below, so that
+// scrolling in either direction finds its rows already read.
+constexpr qint64 kWindowBefore = 32;
+constexpr qint64 kWindowAfter = 96;
+
+FieldType typeOfColumn(SQLite::Statement& statement, int index) {
+    const char* declared = nullptr;
+    try {
+        declared = statement.getColumnDeclaredType(index);
+    } catch (const SQLite::Exception&) {
+        declared = nullptr; // an expression has no declared type
+    }
+    bool known = false;
+    if (declared) {
+        const FieldType type = schema::typeFromDeclared(QString::fromUtf8(declared), &known);
+        if (known)
+            return type;
+    }
+    if (const FieldDef* field = schema::findAnyField(QString::fromUtf8(statement.getColumnName(index))))
+        return field->type;
+    return FieldType::Memo;
+}
+
+} // namespace
+
+ListResult::ListResult(TDatabase& database) : database_(database) {
+    database_.registerDataset(this);
+}
+
+ListResult::~ListResult() {
+    database_.unregisterDataset(this);
+}
+
+void ListResult::open(const ListStatement& statement, const QList<ListColumn>& columns) {
+    close();
+    statement_ = statement;
+    columns_ = columns;
+    try {
+        ListStatement count = statement;
+        count.SelectFields = QStringLiteral("COUNT(*)");
+        count.OrderByClause.clear();
+        SQLite::Statement counting(database_.db(), BuildSQL(count).toStdString());
+        counting.executeStep();
+        rowCount_ = counting.getColumn(0).getInt64();
+        keyStatement_ = std::make_unique<SQLite::Statement>(database_.db(),
+                                                            listsql::orderedKeysSql(statement).toStdString());
+        keys_.reserve(static_cast<size_t>(rowCount_));
+        // One step past a short result ends its statement at once.
+        readKeysTo(std::min<qint64>(rowCount_, kFirstKeys));
+        prepareRowStatement();
+    } catch (const SQLite::Exception& error) {
+        close();
+        throw HoralynError(QString::fromUtf8(error.what()));
+    } catch (...) {
+        close();
+        throw;
+    }
+    open_ = true;
+}
+
+void ListResult::readKeysTo(qint64 position) {
+    // The keys are read as far as a view has come; the statement stays open (and its files read-
+    // locked) until the last key is in, then it is dropped.
+    while (keyStatement_ && static_cast<qint64>(keys_.size()) <= position) {
+        if (!keyStatement_->executeStep()) {
+            keyStatement_.reset();
+            break;
+        }
+        keys_.push_back(keyStatement_->getColumn(0).getInt64());
+    }
+}
+
+void ListResult::prepareRowStatement() {
+    rowStatement_ =
+        std::make_unique<SQLite::Statement>(database_.db(), listsql::rowByKeySql(statement_).toStdString());
+    const int count = rowStatement_->getColumnCount();
+    rowTypes_.clear();
+    keyIndex_ = -1;
+    for (int i = 0; i < count; ++i) {
+        rowTypes_.push_back(typeOfColumn(*rowStatement_, i));
+        if (keyIndex_ < 0 &&
+            QString::fromUtf8(rowStatement_->getColumnName(i)).contains(QLatin1String("_PK")))
+            keyIndex_ = i;
+    }
+    columnIndexes_.clear();
+    for (const ListColumn& column : columns_) {
+        int found = -1;
+        for (int i = 0; i < count && found < 0; ++i)
+            if (column.fieldName.compare(QString::fromUtf8(rowStatement_->getColumnName(i)),
+                                         Qt::CaseInsensitive) == 0)
+                found = i;
+        columnIndexes_.push_back(found);
+    }
+}
+
+void ListResult::close() {
+    open_ = false;
+    rowCount_ = 0;
+    keyStatement_.reset();
+    keys_.clear();
+    keys_.shrink_to_fit();
+    cache_.clear();
+    rowStatement_.reset();
+}
+
+void ListResult::closeDataset() {
+    const bool wasOpen = open_;
+    close();
+    if (wasOpen && closedHandler_)
+        closedHandler_();
+}
+
+bool ListResult::readOne(qint64 key, Row& row) {
+    rowStatement_->reset();
+    rowStatement_->bind(1, static_cast<int64_t>(key));
+    row = Row{};
+    if (!rowStatement_->executeStep()) {
+        rowStatement_->reset();
+        row.values.resize(columns_.size());
+        return false;
+    }
+    row.exists = true;
+    row.values.reserve(columns_.size());
+    for (const int index : columnIndexes_)
+        row.values << (index < 0 ? FieldValue::null()
+                                 : FieldValue::fromColumn(rowStatement_->getColumn(index),
+                                                          rowTypes_[static_cast<size_t>(index)]));
+    if (keyIndex_ >= 0)
+        row.recordKey = QString::fromUtf8(rowStatement_->getColumn(keyIndex_).getText());
+    rowStatement_->reset(); // a statement left mid-way would keep its file locked
+    return true;
+}
+
+void ListResult::readWindow(qint64 position) {
+    if (cache_.size() > kCacheLimit - (kWindowBefore + kWindowAfter))
+        cache_.clear();
+    const qint64 first = std::max<qint64>(0, position - kWindowBefore);
+    const qint64 last = std::min<qint64>(rowCount(), position + kWindowAfter);
+    try {
+        readKeysTo(last - 1);
+        for (qint64 at = first; at < last; ++at) {
+            if (cache_.contains(at))
+                continue;
+            Row row;
+            // A key the statement no longer gives (rows deleted since the count) reads as gone.
+            if (at < static_cast<qint64>(keys_.size()))
+                readOne(keys_[static_cast<size_t>(at)], row);
+            else
+                row.values.resize(columns_.size());
+            cache_.insert(at, std::move(row));
+        }
+    } catch (const SQLite::Exception& error) {
+        throw HoralynError(QString::fromUtf8(error.what()));
+    }
+}
+
+const ListResult::Row& ListResult::row(qint64 position) {
+    static const Row kNone;
+    if (!open_ || position < 0 || position >= rowCount())
+        return kNone;
+    auto found = cache_.constFind(position);
+    if (found == cache_.constEnd()) {
+        readWindow(position);
+        found = cache_.constFind(position);
+    }
+    return *found;
+}
+
+FieldValue ListResult::fieldValue(qint64 position, const QString& fieldName) {
+    if (!open_ || position < 0 || position >= rowCount())
+        return FieldValue::null();
+    try {
+        readKeysTo(position);
+        if (position >= static_cast<qint64>(keys_.size()))
+            return FieldValue::null();
+        rowStatement_->reset();
+        rowStatement_->bind(1, static_cast<int64_t>(keys_[static_cast<size_t>(position)]));
+        FieldValue value = FieldValue::null();
+        if (rowStatement_->executeStep())
+            for (int i = 0; i < rowStatement_->getColumnCount(); ++i)
+                if (fieldName.compare(QString::fromUtf8(rowStatement_->getColumnName(i)),
+                                      Qt::CaseInsensitive) == 0) {
+                    value = FieldValue::fromColumn(rowStatement_->getColumn(i),
+                                                   rowTypes_[static_cast<size_t>(i)]);
+                    break;
+                }
+        rowStatement_->reset();
+        return value;
+    } catch (const SQLite::Exception& error) {
+        rowStatement_->reset();
+        throw HoralynError(QString::fromUtf8(error.what()));
+    }
+}
+
+std::unique_ptr<RowSource> ListResult::rows(const QList<ListColumn>& columns) const {
+    return std::make_unique<StatementRowSource>(database_, statement_, columns.isEmpty() ? columns_ : columns,
+                                                open_ ? rowCount() : -1);
+}

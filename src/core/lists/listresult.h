@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/data/database.h"
+#include "core/data/fieldvalue.h"
+#include "core/lists/listsql.h"
+#include "core/lists/rowsource.h"
+
+#include <QHash>
+#include <QList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace SQLite {
+class Statement;
+}
+
+// The result of a list's statement, read on demand. Opening counts the rows and reads the first
+// row keys of the ordered result (eight bytes a row); more keys are read as far as a view asks for
+// them, and the rows it shows are read by key in small windows, only a bounded number of them kept. Sorting
+// and searching are the engine's: a new order or condition opens anew.
+class ListResult : public DatasetHolder {
+public:
+    struct Row {
+        bool exists = false;      // false when the row is gone since the keys were read
+        QList<FieldValue> values; // one per column, in column order
+        QString recordKey;        // the value of the first column whose name contains "_PK"
+    };
+
+    explicit ListResult(TDatabase& database);
+    ~ListResult() override;
+    ListResult(const ListResult&) = delete;
+    ListResult& operator=(const ListResult&) = delete;
+
+    // Runs the statement and keeps its row keys in order. The previous result is dropped first, so
+    // after a failure (the engine's text, as HoralynError) the result is closed and empty.
+    void open(const ListStatement& statement, const QList<ListColumn>& columns);
+    void close();
+    bool isOpen() const { return open_; }
+    // Called when the connection makes the result drop its statements (before maintenance).
+    void setClosedHandler(std::function<void()> handler) { closedHandler_ = std::move(handler); }
+
+    qint64 rowCount() const { return rowCount_; }
+    // The columns a row holds; kept when the result closes, so a view keeps its headers.
+    const QList<ListColumn>& columns() const { return columns_; }
+    void setColumns(const QList<ListColumn>& columns) { columns_ = columns; }
+    const ListStatement& statement() const { return statement_; }
+
+    // The row at a position of the ordered result (0 <= position < rowCount()).
+    const Row& row(qint64 position);
+    // Any column of the joined row by name; empty when the row or the column is missing.
+    FieldValue fieldValue(qint64 position, const QString& fieldName);
+    // Every row of the result in the same order, for export and printing, with these columns
+    // (the result's own columns when none are given). Reads through a statement of its own.
+    std::unique_ptr<RowSource> rows(const QList<ListColumn>& columns = {}) const;
+
+    // How many rows are held in memory at most.
+    static constexpr qsizetype kCacheLimit = 2048;
+    // Row keys read when the result opens: a few screens.
+    static constexpr qint64 kFirstKeys = 256;
+
+    void closeDataset() override;
+
+private:
+    void prepareRowStatement();
+    void readWindow(qint64 position);
+    void readKeysTo(qint64 position);
+    bool readOne(qint64 key, Row& row);
+
+    TDatabase& database_;
+    bool open_ = false;
+    ListStatement statement_;
+    QList<ListColumn> columns_;
+    qint64 rowCount_ = 0;
+    std::vector<qint64> keys_;
+    std::unique_ptr<SQLite::Statement> keyStatement_; // open until every key is read
+    std::unique_ptr<SQLite::Statement> rowStatement_;
+    std::vector<int> columnIndexes_; // per column, its index in the joined row (-1: missing)
+    std::vector<FieldType> rowTypes_;
+    int keyIndex_ = -1;
+    QHash<qint64, Row> cache_;
+    std::function<void()> closedHandler_;
+};

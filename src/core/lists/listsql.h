@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// The parts a list page's statement is made of. The page fills them; BuildSQL joins them.
+struct ListStatement {
+    QString TableName;     // record-kind word, also the table in SQL: "Timesheet"
+    QString SelectFields;  // select list; "*" when empty
+    QString JoinClause;    // text placed after the table name; may be empty
+    QString WhereClause;   // search condition; empty for none
+    QString OrderByClause; // "<field> ASC" or "<field> DESC"; empty for none
+};
+
+// "SELECT <fields> FROM <table>[ <join>][ WHERE <where>][ ORDER BY <order> ]". The template's tokens
+// are matched without regard to case; the inserted texts are taken as they are, so a criterion that
+// happens to contain a token's text is never rewritten.
+QString BuildSQL(const ListStatement& statement);
+
+// The statements a list reads its result through. Each keeps the page's table, joins and condition
+// and orders as the page does, with the table's row id breaking ties so that every reading of the
+// same result sees the same order.
+namespace listsql {
+
+// "<table>.rowid": the row key a list keeps for each row.
+QString rowIdColumn(const ListStatement& statement);
+// The ordering with the row id as last key.
+QString totalOrder(const ListStatement& statement);
+// The row keys of the result in its order.
+QString orderedKeysSql(const ListStatement& statement);
+// The given select list over the result in its order.
+QString orderedRowsSql(const ListStatement& statement, const QString& selectFields);
+// One row of the page's joined result by its row key (one parameter).
+QString rowByKeySql(const ListStatement& statement);
+
+} // namespace listsql

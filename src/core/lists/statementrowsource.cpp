@@ -1,0 +1,51 @@
+#include "statementrowsource.h"
+
+#include "core/types/error.h"
+
+#include <QStringList>
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Statement.h>
+
+StatementRowSource::StatementRowSource(TDatabase& database, const ListStatement& statement,
+                                       QList<ListColumn> columns, qint64 rowCount)
+    : database_(database), columns_(std::move(columns)), rowCount_(rowCount) {
+    // Column names come from the page's own column list, never from outside input.
+    QStringList fields;
+    for (const ListColumn& column : columns_)
+        fields << column.fieldName;
+    try {
+        statement_ = std::make_unique<SQLite::Statement>(
+            database_.db(),
+            listsql::orderedRowsSql(statement, fields.join(QStringLiteral(", "))).toStdString());
+    } catch (const SQLite::Exception& error) {
+        throw HoralynError(QString::fromUtf8(error.what()));
+    }
+    database_.registerDataset(this);
+}
+
+StatementRowSource::~StatementRowSource() {
+    database_.unregisterDataset(this);
+}
+
+void StatementRowSource::closeDataset() {
+    statement_.reset();
+}
+
+bool StatementRowSource::next(QList<FieldValue>& values) {
+    if (!statement_)
+        return false;
+    try {
+        if (!statement_->executeStep()) {
+            statement_.reset();
+            return false;
+        }
+        values.clear();
+        values.reserve(columns_.size());
+        for (qsizetype i = 0; i < columns_.size(); ++i)
+            values << FieldValue::fromColumn(statement_->getColumn(static_cast<int>(i)), columns_.at(i).type);
+        return true;
+    } catch (const SQLite::Exception& error) {
+        statement_.reset();
+        throw HoralynError(QString::fromUtf8(error.what()));
+    }
+}

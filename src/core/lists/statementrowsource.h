@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/data/database.h"
+#include "core/lists/listsql.h"
+#include "core/lists/rowsource.h"
+
+#include <memory>
+#include <vector>
+
+namespace SQLite {
+class Statement;
+}
+
+// The rows of a list statement in its order, read from the engine as they are asked for. The
+// statement is dropped after the last row, and when the connection closes all datasets.
+class StatementRowSource : public RowSource, public DatasetHolder {
+public:
+    // rowCount is what rowCount() reports (-1 when not known). Engine errors are raised as
+    // HoralynError, from here or from next().
+    StatementRowSource(TDatabase& database, const ListStatement& statement, QList<ListColumn> columns,
+                       qint64 rowCount = -1);
+    ~StatementRowSource() override;
+
+    QList<ListColumn> columns() const override { return columns_; }
+    qint64 rowCount() const override { return rowCount_; }
+    bool next(QList<FieldValue>& values) override;
+
+    void closeDataset() override;
+
+private:
+    TDatabase& database_;
+    QList<ListColumn> columns_;
+    qint64 rowCount_;
+    std::unique_ptr<SQLite::Statement> statement_;
+};

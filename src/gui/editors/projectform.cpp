@@ -1,0 +1,93 @@
+#include "gui/editors/projectform.h"
+
+#include "core/editors/editedkinds.h"
+#include "gui/common/prompter.h"
+#include "gui/editors/clientprojectpick.h"
+#include "gui/timer/amountedit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+TEditProject::TEditProject(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent)
+    : TEditForm(dataModule, options, parent, std::make_unique<EditedProject>(dataModule), "EditProject", 7) {
+    EditedRecord& r = record();
+    QGroupBox* parentGroup = addGroup(tr("Client / Parent Project Details"));
+    CL_Name = makePickBox([this] { CL_NameClickBtn(); });
+    addRow(parentGroup, tr("Client:"), CL_Name);
+    addControl(bindLineEdit(r, QStringLiteral("CL_Name"), CL_Name));
+    DBText1 = makeBoldLabel(this, "DBText1");
+    addRow(parentGroup, tr("Project:"), DBText1);
+    addControl(bindLabel(r, QStringLiteral("PR_PR_Name"), DBText1));
+
+    QGroupBox* details = addGroup(tr("Project Details"));
+    const auto text = [&](QLineEdit*& edit, const char* field, const QString& label, const QString& hint) {
+        edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(field));
+        addRow(details, label, edit);
+        addControl(bindLineEdit(r, QString::fromLatin1(field), edit), hint);
+    };
+    text(PR_Name, "PR_Name", tr("Name:"), tr("Name of the project."));
+    text(PR_Code, "PR_Code", tr("Code:"), tr("Project code."));
+    text(PR_Category, "PR_Category", tr("Category:"),
+         tr("Project category e.g. technical support, pre-sales, etc."));
+    PR_Status = new QComboBox(this);
+    PR_Status->setObjectName(QStringLiteral("PR_Status"));
+    PR_Status->setEditable(true);
+    PR_Status->setInsertPolicy(QComboBox::NoInsert);
+    QStringList statuses = readList(LookupList::ProjectStatus);
+    project().statusEntries = statuses;
+    statuses.sort();
+    PR_Status->addItems(statuses);
+    AddStatusButton = makeListButton("AddStatusButton", tr("Maintain the project status."),
+                                     [this] { MaintainList(LookupList::ProjectStatus); });
+    addRow(details, tr("Status:"), PR_Status, AddStatusButton);
+    addControl(bindComboBox(r, QStringLiteral("PR_Status"), PR_Status), tr("Status of the project."));
+
+    QGroupBox* dates = addGroup(tr("Date and Rate Details"));
+    const auto date = [&](QDateEdit*& edit, const char* field, const QString& label) {
+        edit = new QDateEdit(this);
+        edit->setObjectName(QString::fromLatin1(field));
+        addRow(dates, label, edit);
+        addControl(bindDateEdit(r, QString::fromLatin1(field), edit));
+    };
+    date(PR_StartDate, "PR_StartDate", tr("Start Date:"));
+    date(PR_EndDate, "PR_EndDate", tr("End Date:"));
+    const auto amount = [&](TAmountEdit*& edit, const char* field, const QString& label) {
+        edit = new TAmountEdit(this);
+        edit->setObjectName(QString::fromLatin1(field));
+        addRow(dates, label, edit);
+        addControl(bindAmountEdit(r, QString::fromLatin1(field), edit), tr("Transaction amount."));
+    };
+    amount(PR_Rate, "PR_Rate", tr("Rate:"));
+    amount(PR_TotalCost, "PR_TotalCost", tr("Total Cost:"));
+
+    QGroupBox* description = addGroup(tr("Description"));
+    DBMemo1 = new QPlainTextEdit(this);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setFixedHeight(80);
+    addRow(description, QString(), DBMemo1);
+    addControl(bindMemo(r, QStringLiteral("PR_Notes"), DBMemo1));
+
+    FormCreate();
+}
+
+EditedProject& TEditProject::project() const {
+    return static_cast<EditedProject&>(record());
+}
+
+void TEditProject::CL_NameClickBtn() {
+    const TBusinessObjectPtr chosen = PickFromTree(QString());
+    if (auto parent = std::dynamic_pointer_cast<TProject>(chosen)) {
+        if (const std::optional<QString> refused = project().PickParent(*parent))
+            Prompter::current().warn(*refused);
+    } else if (auto client = std::dynamic_pointer_cast<TClient>(chosen)) {
+        project().PickClient(*client);
+    }
+    if (chosen)
+        ValidateControl(QStringLiteral("CL_Name"));
+}

@@ -1,0 +1,38 @@
+// What a list hands to export, printing and the notes viewer. Each body is on its own, so that
+// each of those features replaces just its own.
+#include "listusercontrol.h"
+
+#include "core/settings/globaloptions.h"
+#include "core/types/clock.h"
+#include "gui/export/exportlist.h"
+#include "gui/reports/reportrunner.h"
+#include "gui/reports/viewnotes.h"
+
+#include <QCoreApplication>
+
+void TListUserControl::ExportList() {
+    const std::unique_ptr<RowSource> rows = CurrentRows();
+    ExportListSettings settings;
+    settings.title = QCoreApplication::translate("ListReports", page_.reportTitle);
+    settings.startFolder = options_.ApplicationFolder;
+    settings.now = Now();
+    ::ExportList(this, *rows, settings);
+}
+
+void TListUserControl::PrintList() {
+    ReportTitle = QCoreApplication::translate("ListReports", page_.reportTitle);
+    ReportFile = options_.ReportsFolder + QString::fromLatin1(page_.reportFile);
+    const std::unique_ptr<RowSource> rows = CurrentRows();
+    PrintListReport(this, options_.ReportsFolder, QString::fromLatin1(page_.tableName), *rows);
+}
+
+void TListUserControl::DesignList() {
+    ReportTitle = QCoreApplication::translate("ListReports", page_.reportTitle);
+    ReportFile = options_.ReportsFolder + QString::fromLatin1(page_.reportFile);
+    notAvailableYet(tr("Report design"));
+}
+
+void TListUserControl::ViewNotes() {
+    FillNotes();
+    ShowNotes(NotesClientName, NotesProjectName, NotesText, options_.ReportsFolder, this);
+}

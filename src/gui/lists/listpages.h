@@ -1,0 +1,81 @@
+#pragma once
+
+#include "gui/lists/listusercontrol.h"
+
+#include <optional>
+
+class TButtonEdit;
+class TDateBox;
+
+// The clients page: name and contact boxes, each a prefix match.
+class TListClients : public TListUserControl {
+    Q_OBJECT
+public:
+    TListClients(const QString& tableName, QWidget* parent, TdmData& dataModule,
+                 const TGlobalOptions& options);
+
+    QLineEdit* CL_Name = nullptr;
+    QLineEdit* CL_Contact = nullptr;
+
+    void FindRecords() override;
+};
+
+// The pages searched by a client or project chosen from the tree: the client box shows the choice,
+// the keys are what the search uses.
+class TClientCriteriaList : public TListUserControl {
+    Q_OBJECT
+public:
+    TClientCriteriaList(const ListPageDef& page, TdmData& dataModule, const TGlobalOptions& options,
+                        QWidget* parent);
+
+    TButtonEdit* CL_Name = nullptr;
+    QLineEdit* PR_Name = nullptr;
+    QString ClientKey;
+    QString ProjectKey;
+
+    // Opens the project selection dialog and takes the chosen client or project.
+    void CL_NameClickBtn();
+    void ClearCriteria() override;
+    bool HasOtherCriteria() override;
+};
+
+class TListProjects : public TClientCriteriaList {
+    Q_OBJECT
+public:
+    TListProjects(const QString& tableName, QWidget* parent, TdmData& dataModule,
+                  const TGlobalOptions& options);
+    void FindRecords() override;
+};
+
+// The timesheets page adds the start and end date boxes, and shows Billable as "Yes" or "No".
+class TListTimesheets : public TClientCriteriaList {
+    Q_OBJECT
+public:
+    TListTimesheets(const QString& tableName, QWidget* parent, TdmData& dataModule,
+                    const TGlobalOptions& options);
+
+    TDateBox* TS_StartDate = nullptr;
+    TDateBox* TS_EndDate = nullptr;
+
+    void FindRecords() override;
+    void ClearCriteria() override;
+    bool HasOtherCriteria() override;
+    // A cell's text as the page shows it.
+    QString ListGridGetDisplText(int column, const QString& text) const;
+};
+
+class TListGeneralLedger : public TClientCriteriaList {
+    Q_OBJECT
+public:
+    TListGeneralLedger(const QString& tableName, QWidget* parent, TdmData& dataModule,
+                       const TGlobalOptions& options);
+    void FindRecords() override;
+};
+
+class TListVehicles : public TClientCriteriaList {
+    Q_OBJECT
+public:
+    TListVehicles(const QString& tableName, QWidget* parent, TdmData& dataModule,
+                  const TGlobalOptions& options);
+    void FindRecords() override;
+};

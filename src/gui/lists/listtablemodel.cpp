@@ -1,0 +1,75 @@
+#include "listtablemodel.h"
+
+#include "core/lists/listdisplay.h"
+#include "core/types/logging.h"
+
+#include <QBrush>
+#include <QFont>
+
+ListTableModel::ListTableModel(ListResult& result, QObject* parent)
+    : QAbstractTableModel(parent), result_(result) {}
+
+void ListTableModel::resultChanged() {
+    beginResetModel();
+    endResetModel();
+}
+
+int ListTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(result_.rowCount());
+}
+
+int ListTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(result_.columns().size());
+}
+
+QString ListTableModel::cellText(int row, int column) const {
+    try {
+        const ListResult::Row& values = result_.row(row);
+        if (!values.exists || column < 0 || column >= values.values.size())
+            return {};
+        const FieldValue& value = values.values.at(column);
+        const QString text =
+            listdisplay::displayText(value, result_.columns().at(column).type, UserFormats::current());
+        return displayText_ ? displayText_(column, value, text) : text;
+    } catch (const std::exception& error) {
+        // Painting cannot report; the cell stays empty and the next run of the list reports it.
+        qCWarning(lcLists) << "Reading row" << row << "failed:" << error.what();
+        return {};
+    }
+}
+
+QVariant ListTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(result_.columns().at(index.column()).alignment | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) {
+        if (role == Qt::DisplayRole)
+            return QString();
+        return {};
+    }
+    if (section < 0 || section >= result_.columns().size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return result_.columns().at(section).title;
+    case Qt::FontRole: {
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+    case Qt::ForegroundRole:
+        return QBrush(QColor(0, 0, 128)); // navy
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/lists/listresult.h"
+
+#include <QAbstractTableModel>
+#include <functional>
+
+// The grid's model over a list result: it asks the result for the rows the view paints and
+// formats only those; it never holds the result's text itself.
+class ListTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // A page's last word on a cell's text: column, the cell's value and its formatted text.
+    using DisplayText = std::function<QString(int column, const FieldValue& value, const QString& text)>;
+
+    explicit ListTableModel(ListResult& result, QObject* parent = nullptr);
+
+    void setDisplayText(DisplayText displayText) { displayText_ = std::move(displayText); }
+    // Tells the views that the result was opened, closed or re-run.
+    void resultChanged();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // The text a cell shows.
+    QString cellText(int row, int column) const;
+
+private:
+    ListResult& result_;
+    DisplayText displayText_;
+};

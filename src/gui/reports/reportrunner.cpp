@@ -1,0 +1,185 @@
+#include "reportrunner.h"
+
+#include "core/reports/listreport.h"
+#include "core/reports/reportcatalog.h"
+#include "core/reports/reportrender.h"
+#include "core/types/clock.h"
+#include "core/types/error.h"
+#include "core/types/logging.h"
+#include "core/types/userformats.h"
+#include "gui/common/prompter.h"
+#include "gui/reports/reportdocument.h"
+#include "gui/reports/reportpreview.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QTextDocument>
+#include <QThread>
+#include <atomic>
+#include <exception>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("Reports", text);
+}
+
+struct BuildState {
+    std::atomic<bool> cancelled{false};
+    std::unique_ptr<QTextDocument> document;
+    std::exception_ptr error;
+};
+
+// Rendering and reading the HTML run on their own thread while the GUI thread keeps the progress
+// window painted; the page layout then runs on the GUI thread in steps (its fonts must be the
+// painting thread's). A build cancelled while on its thread is left to end and its result dropped.
+std::unique_ptr<QTextDocument> buildInBackground(QWidget* parent, QString templateText, QString templateName,
+                                                 ReportInput input, QPageLayout layout) {
+    auto state = std::make_shared<BuildState>();
+    QThread* guiThread = QThread::currentThread();
+    QThread* worker = QThread::create([state, guiThread, text = std::move(templateText),
+                                       name = std::move(templateName), report = std::move(input)] {
+        try {
+            const QString html = renderReport(text, report, name);
+            if (state->cancelled)
+                return;
+            auto document = parseReportDocument(html);
+            if (state->cancelled)
+                return;
+            document->moveToThread(guiThread);
+            state->document = std::move(document);
+        } catch (...) {
+            state->error = std::current_exception();
+        }
+    });
+
+    QProgressDialog progress(tr("Preparing the report ..."), tr("&Cancel"), 0, 100, parent);
+    progress.setObjectName(QStringLiteral("ReportProgress"));
+    progress.setWindowTitle(tr("Report"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    // Shown at once: the window is modal, so nothing else can be started while the report is made.
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    // Until the HTML is read, the bar only shows that work goes on.
+    progress.setRange(0, 0);
+
+    QEventLoop loop;
+    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+
+    if (!worker->isFinished()) {
+        state->cancelled = true;
+        qCInfo(lcReports) << "report preparation cancelled";
+        // Nobody waits for this result any more, so an error in it is only logged.
+        QObject::connect(worker, &QThread::finished, worker, [state] {
+            if (!state->error)
+                return;
+            try {
+                std::rethrow_exception(state->error);
+            } catch (const std::exception& error) {
+                qCWarning(lcReports) << "a cancelled report failed:" << error.what();
+            } catch (...) {
+                qCWarning(lcReports) << "a cancelled report failed";
+            }
+        });
+        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(); });
+        return nullptr;
+    }
+    worker->wait();
+    delete worker;
+    if (state->error)
+        std::rethrow_exception(state->error);
+    std::unique_ptr<QTextDocument> document = std::move(state->document);
+    if (!document)
+        return nullptr;
+
+    progress.setLabelText(tr("Laying out the pages ..."));
+    progress.setRange(0, 100);
+    const bool done = layOutReportDocument(*document, layout, [&](int percent) {
+        progress.setValue(percent);
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    });
+    return done ? std::move(document) : nullptr;
+}
+
+void addCommonVariables(ReportInput& input) {
+    const UserFormats& formats = UserFormats::current();
+    input.variables.insert(QStringLiteral("PrintedOn"), formats.formatDate(Clock::current().now()));
+}
+
+// Reads the rows behind a progress window; nothing when the user cancelled.
+std::optional<ReportInput> readRows(QWidget* parent, RowSource& rows, const QString& title) {
+    const qint64 expected = rows.rowCount();
+    QProgressDialog progress(tr("Reading the rows of the list ..."), tr("&Cancel"), 0,
+                             expected > 0 ? static_cast<int>(std::min<qint64>(expected, INT_MAX)) : 0,
+                             parent);
+    progress.setObjectName(QStringLiteral("ListProgress"));
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(400);
+    progress.setValue(0);
+    return listReportInput(rows, title, UserFormats::current(), [&](qint64 read) {
+        progress.setLabelText(tr("Reading the rows of the list: %1 ...").arg(QLocale().toString(read)));
+        // Once the window shows (after a moment), each step paints it and takes the Cancel click.
+        progress.setValue(expected > 0 ? static_cast<int>(std::min<qint64>(read, progress.maximum())) : 0);
+        return !progress.wasCanceled();
+    });
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> PrepareReport(QWidget* parent, const QString& reportsFolder,
+                                             const QString& templateName, ReportInput input) {
+    ReportTemplate found = openReportTemplate(reportsFolder, templateName);
+    addCommonVariables(input);
+    return buildInBackground(parent, std::move(found.text), std::move(found.fileName), std::move(input),
+                             defaultReportPageLayout());
+}
+
+void PreviewReport(QWidget* parent, const QString& reportsFolder, const QString& templateName,
+                   ReportInput input) {
+    try {
+        const QString title = input.title;
+        if (auto document = PrepareReport(parent, reportsFolder, templateName, std::move(input)))
+            ShowReportPreview(std::move(document), defaultReportPageLayout(), title, parent);
+    } catch (const std::exception& error) {
+        ReportException(error);
+    }
+}
+
+void PrintListReport(QWidget* parent, const QString& reportsFolder, const QString& recordKind,
+                     RowSource& rows, const ListPrintLimits& limits) {
+    try {
+        const ListReport* report = listReportFor(recordKind);
+        if (!report)
+            throw HoralynError(tr("There is no report for the list \"%1\".").arg(recordKind));
+        const QString title = QCoreApplication::translate("Reports", report->title);
+        // A missing or faulty template is reported before any row is read.
+        (void)openReportTemplate(reportsFolder, QString::fromLatin1(report->templateName));
+
+        const qint64 count = rows.rowCount();
+        if (count > limits.largeListRows &&
+            Prompter::current().ask(
+                tr("The list holds %1 rows. A print preview of that many rows can take several "
+                   "minutes to prepare.\n\nPrint the whole list anyway?")
+                    .arg(QLocale().toString(count))) != Prompter::Answer::Yes)
+            return;
+
+        std::optional<ReportInput> input = readRows(parent, rows, title);
+        if (!input)
+            return;
+        if (auto document = PrepareReport(parent, reportsFolder, QString::fromLatin1(report->templateName),
+                                          std::move(*input)))
+            ShowReportPreview(std::move(document), defaultReportPageLayout(), title, parent);
+    } catch (const std::exception& error) {
+        ReportException(error);
+    }
+}

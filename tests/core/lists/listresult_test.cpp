@@ -1,0 +1,192 @@
+#include "core/lists/listresult.h"
+
+#include "core/lists/listpages.h"
+#include "core/types/error.h"
+#include "listfixture.h"
+
+#include <SQLiteCpp/Transaction.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+ListStatement pageStatement(const ListPageDef& page, const QString& orderBy, const QString& where = {}) {
+    return ListStatement{QString::fromLatin1(page.tableName), QStringLiteral("*"),
+                         QString::fromLatin1(page.joinClause), where, orderBy};
+}
+
+// Three clients, four projects and a few hundred timesheets whose keys are distinct and inserted
+// out of order, with many timesheets sharing each client name.
+class ListResultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SQLite::Transaction transaction(db.data.MainDB.db()); // one write for the whole fixture
+        insertRow(db.data, "CLIENT", {{"CL_PK", "C1"}, {"CL_Name", "Beta"}});
+        insertRow(db.data, "CLIENT", {{"CL_PK", "C2"}, {"CL_Name", "Alpha"}});
+        insertRow(db.data, "CLIENT", {{"CL_PK", "C3"}, {"CL_Name", "Gamma"}});
+        insertRow(db.data, "PROJECT", {{"PR_PK", "P1"}, {"PR_Name", "Roof"}, {"PR_CL", "C1"}});
+        insertRow(db.data, "PROJECT", {{"PR_PK", "P2"}, {"PR_Name", "Wall"}, {"PR_CL", "C2"}});
+        insertRow(db.data, "PROJECT", {{"PR_PK", "P3"}, {"PR_Name", "Door"}, {"PR_CL", "C3"}});
+        for (int i = 0; i < kRows; ++i) {
+            const int n = (i * 37) % kRows; // every number once, out of order
+            const int c = n % 3 + 1;
+            insertRow(db.data, "TIMESHEET",
+                      {{"TS_PK", QStringLiteral("T%1").arg(n, 4, 10, QLatin1Char('0'))},
+                       {"TS_CL", QStringLiteral("C%1").arg(c)},
+                       {"TS_PR", QStringLiteral("P%1").arg(c)},
+                       {"TS_TotalDuration", n / 24.0}});
+        }
+        // Left out by the inner joins: no project, and no client.
+        insertRow(db.data, "TIMESHEET", {{"TS_PK", "NOPROJECT"}, {"TS_CL", "C1"}, {"TS_PR", "P9"}});
+        insertRow(db.data, "TIMESHEET", {{"TS_PK", "NOCLIENT"}, {"TS_CL", "C9"}, {"TS_PR", "P1"}});
+        transaction.commit();
+    }
+
+    static constexpr int kRows = 401;
+    TestDatabase db;
+};
+
+TEST_F(ListResultTest, RowsAtAnyPositionAreThoseOfTheOrderedStatement) {
+    for (const char* order : {"TS_PK ASC", "TS_PK DESC", "TS_TotalDuration DESC"}) {
+        SCOPED_TRACE(order);
+        const ListStatement statement = pageStatement(listpages::timesheets(), QString::fromLatin1(order));
+        const QStringList engine = firstColumn(db.data, BuildSQL(statement)); // TS_PK is the first column
+        ListResult result(db.data.MainDB);
+        result.open(statement, listpages::timesheets().columns);
+        ASSERT_EQ(result.rowCount(), kRows);
+        ASSERT_EQ(engine.size(), kRows);
+        for (const qint64 position :
+             {qint64{0}, qint64{1}, qint64{kRows / 2}, qint64{kRows - 2}, qint64{kRows - 1}}) {
+            const ListResult::Row& row = result.row(position);
+            ASSERT_TRUE(row.exists);
+            EXPECT_EQ(row.recordKey, engine.at(position)) << "at " << position;
+        }
+        // Reading backwards from the end finds the same rows again.
+        for (qint64 position = kRows - 1; position >= 0; position -= 7)
+            EXPECT_EQ(result.row(position).recordKey, engine.at(position)) << "at " << position;
+    }
+}
+
+TEST_F(ListResultTest, TiesKeepTheStatementsOrderOfSortValues) {
+    const ListStatement statement = pageStatement(listpages::timesheets(), QStringLiteral("CL_NAME ASC"));
+    const QStringList engineNames = firstColumn(db.data, BuildSQL({statement.TableName,
+                                                                   QStringLiteral("CL_NAME"),
+                                                                   statement.JoinClause,
+                                                                   {},
+                                                                   statement.OrderByClause}));
+    ListResult result(db.data.MainDB);
+    result.open(statement, listpages::timesheets().columns);
+    const int nameColumn = listpages::columnOf(listpages::timesheets(), QStringLiteral("CL_NAME"));
+    QStringList names, keys;
+    for (qint64 position = 0; position < result.rowCount(); ++position) {
+        names << result.row(position).values.at(nameColumn).asText();
+        keys << result.row(position).recordKey;
+    }
+    EXPECT_EQ(names, engineNames);
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), kRows);
+    EXPECT_FALSE(keys.contains(QStringLiteral("NOPROJECT")));
+    EXPECT_FALSE(keys.contains(QStringLiteral("NOCLIENT")));
+}
+
+TEST_F(ListResultTest, RowSourceReadsTheSameRowsInTheSameOrder) {
+    ListResult result(db.data.MainDB);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("CL_NAME DESC")),
+                listpages::timesheets().columns);
+    const std::unique_ptr<RowSource> source = result.rows();
+    EXPECT_EQ(source->rowCount(), kRows);
+    EXPECT_EQ(source->columns().size(), listpages::timesheets().columns.size());
+    QList<FieldValue> values;
+    qint64 position = 0;
+    while (source->next(values)) {
+        ASSERT_LT(position, kRows);
+        EXPECT_EQ(values, result.row(position).values) << "at " << position;
+        ++position;
+    }
+    EXPECT_EQ(position, kRows);
+}
+
+// A row deleted after the keys were read shows as gone, never as another row.
+TEST_F(ListResultTest, DeletedRowReadsAsGone) {
+    ListResult result(db.data.MainDB);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
+                listpages::timesheets().columns);
+    db.data.MainDB.db().exec("DELETE FROM TIMESHEET WHERE TS_PK IN ('T0000', 'T0200')");
+    EXPECT_FALSE(result.row(0).exists);
+    EXPECT_TRUE(result.row(0).recordKey.isEmpty());
+    EXPECT_EQ(result.row(1).recordKey, QStringLiteral("T0001"));
+    EXPECT_FALSE(result.row(200).exists);
+    result.open(result.statement(), result.columns());
+    EXPECT_EQ(result.rowCount(), kRows - 2);
+    EXPECT_EQ(result.row(0).recordKey, QStringLiteral("T0001"));
+}
+
+TEST_F(ListResultTest, RejectedStatementLeavesTheResultClosedAndUsable) {
+    ListResult result(db.data.MainDB);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
+                listpages::timesheets().columns);
+    ListStatement broken = pageStatement(listpages::timesheets(), QStringLiteral("NO_SUCH_FIELD ASC"));
+    try {
+        result.open(broken, listpages::timesheets().columns);
+        FAIL() << "no error";
+    } catch (const HoralynError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("NO_SUCH_FIELD")))
+            << error.message().toStdString();
+    }
+    EXPECT_FALSE(result.isOpen());
+    EXPECT_EQ(result.rowCount(), 0);
+    EXPECT_FALSE(result.row(0).exists);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
+                listpages::timesheets().columns);
+    EXPECT_EQ(result.rowCount(), kRows);
+}
+
+TEST_F(ListResultTest, ClosingAllDatasetsDropsTheResultAndTellsItsOwner) {
+    ListResult result(db.data.MainDB);
+    int told = 0;
+    result.setClosedHandler([&] { ++told; });
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
+                listpages::timesheets().columns);
+    result.row(5);
+    db.data.MainDB.closeAllDatasets();
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(result.isOpen());
+    EXPECT_EQ(result.rowCount(), 0);
+    EXPECT_EQ(result.columns().size(), listpages::timesheets().columns.size()); // headers stay
+}
+
+// Which rows each page lists: inner joins need the client (and the project for projects and
+// timesheets), left joins keep debits/credits and trips without a project.
+TEST(ListPageJoins, EachPageListsTheRowsItsJoinsKeep) {
+    TestDatabase db;
+    insertRow(db.data, "CLIENT", {{"CL_PK", "C"}, {"CL_Name", "Acme"}});
+    insertRow(db.data, "PROJECT", {{"PR_PK", "P"}, {"PR_Name", "Roof"}, {"PR_CL", "C"}});
+    insertRow(db.data, "PROJECT", {{"PR_PK", "ORPHAN"}, {"PR_Name", "Lost"}, {"PR_CL", "NONE"}});
+    insertRow(db.data, "ACCOUNT", {{"GL_PK", "A1"}, {"GL_CL", "C"}, {"GL_PR", "P"}});
+    insertRow(db.data, "ACCOUNT", {{"GL_PK", "A2"}, {"GL_CL", "C"}});
+    insertRow(db.data, "ACCOUNT", {{"GL_PK", "A3"}, {"GL_CL", "NONE"}});
+    insertRow(db.data, "VEHICLE", {{"VE_PK", "V1"}, {"VE_CL", "C"}});
+    insertRow(db.data, "VEHICLE", {{"VE_PK", "V2"}, {"VE_CL", "NONE"}, {"VE_PR", "P"}});
+
+    struct Expect {
+        const ListPageDef& page;
+        QStringList keys;
+    };
+    const Expect expects[] = {{listpages::clients(), {"C"}},
+                              {listpages::projects(), {"P"}},
+                              {listpages::accounts(), {"A1", "A2"}},
+                              {listpages::vehicles(), {"V1"}}};
+    for (const Expect& expect : expects) {
+        SCOPED_TRACE(expect.page.tableName);
+        ListResult result(db.data.MainDB);
+        result.open(
+            pageStatement(expect.page, expect.page.columns.first().fieldName + QStringLiteral(" ASC")),
+            expect.page.columns);
+        QStringList keys;
+        for (qint64 i = 0; i < result.rowCount(); ++i)
+            keys << result.row(i).recordKey;
+        keys.sort();
+        EXPECT_EQ(keys, expect.keys);
+    }
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#include "gui/app/mainform.h"
+#include "gui/common/captionpanel.h"
+#include "gui/lists/listpages.h"
+#include "support/guisupport.h"
+#include "support/testsupport.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList tabs(const TMainForm& window) {
+    QStringList captions;
+    for (int i = 0; i < window.PageControl->count(); ++i)
+        captions << window.PageControl->tabText(i);
+    return captions;
+}
+
+struct MainWindowFixture {
+    TempFolder program;
+    ScriptedPrompter prompter;
+    TdmData data;
+    TMainForm window{program.path(), data};
+
+    QAction* page(const char* caption) {
+        for (QAction* action : window.PageActions)
+            if (action->text() == QLatin1String(caption))
+                return action;
+        return nullptr;
+    }
+};
+
+TEST(PageNavigation, ButtonBarOpensEachPageOnce) {
+    MainWindowFixture f;
+    QStringList captions;
+    for (QAction* action : f.window.PageActions)
+        captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"Timer", "Clients", "Projects", "Timesheets", "DRs/CRs", "Vehicles"}));
+    EXPECT_EQ(f.window.ButtonBar->windowTitle(), QStringLiteral("Horalyn Menu"));
+
+    for (QAction* action : f.window.PageActions)
+        action->trigger();
+    EXPECT_EQ(tabs(f.window), captions);
+    const struct {
+        const char* caption;
+        const char* table;
+    } pages[] = {{"Clients", "Client"},
+                 {"Projects", "Project"},
+                 {"Timesheets", "Timesheet"},
+                 {"DRs/CRs", "Account"},
+                 {"Vehicles", "Vehicle"}};
+    for (const auto& p : pages) {
+        const int index = static_cast<int>(captions.indexOf(QLatin1String(p.caption)));
+        auto* list = qobject_cast<TListUserControl*>(f.window.PageControl->widget(index));
+        ASSERT_NE(list, nullptr) << p.caption;
+        EXPECT_EQ(list->TableName, QLatin1String(p.table));
+    }
+
+    f.page("Clients")->trigger(); // already open: only activated
+    EXPECT_EQ(tabs(f.window).count(QStringLiteral("Clients")), 1);
+    EXPECT_EQ(f.window.PageControl->tabText(f.window.PageControl->currentIndex()), QStringLiteral("Clients"));
+    EXPECT_EQ(f.window.CaptionPanel->caption(), QStringLiteral("Clients"));
+    EXPECT_TRUE(f.prompter.errors.isEmpty()) << f.prompter.errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(PageNavigation, CaptionPanelClosesListPagesButNeverTheTimer) {
+    MainWindowFixture f;
+    f.page("Clients")->trigger();
+    f.page("Vehicles")->trigger();
+    EXPECT_TRUE(f.window.CaptionPanel->closeButtonVisible());
+    EXPECT_EQ(f.window.CaptionPanel->caption(), QStringLiteral("Vehicles"));
+
+    f.window.CaptionPanel->closeButton()->click();
+    EXPECT_EQ(tabs(f.window), (QStringList{"Timer", "Clients"}));
+    EXPECT_EQ(f.window.CaptionPanel->caption(),
+              f.window.PageControl->tabText(f.window.PageControl->currentIndex()));
+
+    f.page("Timer")->trigger();
+    EXPECT_FALSE(f.window.CaptionPanel->closeButtonVisible());
+    f.window.CaptionPanelButtonClick();
+    EXPECT_EQ(tabs(f.window), (QStringList{"Timer", "Clients"}));
+
+    f.page("Clients")->trigger();
+    f.window.CaptionPanelButtonClick();
+    f.page("Clients")->trigger(); // a closed page is made afresh
+    EXPECT_EQ(tabs(f.window), (QStringList{"Timer", "Clients"}));
+}
+
+} // namespace
