@@ -64,31 +64,26 @@ void restoreCommand(TdmData& data, const TGlobalOptions& options, const Maintena
     BackupOrRestore(data, options, status, true);
 }
 
+// The questions as the user reads them, line breaks included.
+const char kRestoreText[] = "This operation will overwrite your existing data files with an older \r\nversion which "
+                            "can result in some loss of data. Also, the result of \r\nthis operation is "
+                            "irreversible. Do you wish to continue?";
+const char kCloseFilesText[] = "The selected operation will close all open data files.\r\nThis means that "
+                               "currently displayed lists will be reset.\r\nDo you wish to proceed?";
+
 struct Asking {
     const char* name;
     Command command;
-    const QString* question;
+    const char* question;
 };
 
 const Asking kAskingCommands[] = {
-    {"Restore", restoreCommand, &kRestoreQuestion},
-    {"Optimize", OptimizeActionExecute, &kCloseFilesQuestion},
-    {"Repair", RepairActionExecute, &kCloseFilesQuestion},
+    {"Restore", restoreCommand, kRestoreText},
+    {"Optimize", OptimizeActionExecute, kCloseFilesText},
+    {"Repair", RepairActionExecute, kCloseFilesText},
 };
 
 } // namespace
-
-TEST(MaintenanceQuestions, AreTheDocumentedTexts) {
-    EXPECT_EQ(kRestoreQuestion,
-              QStringLiteral(
-                  "This operation will overwrite your existing data files with an older \r\nversion which "
-                  "can result in some loss of data. Also, the result of \r\nthis operation is irreversible. "
-                  "Do you wish to continue?"));
-    EXPECT_EQ(kCloseFilesQuestion,
-              QStringLiteral("The selected operation will close all open data files.\r\nThis "
-                             "means that currently displayed lists will be reset.\r\nDo you wish "
-                             "to proceed?"));
-}
 
 TEST_F(MaintenanceCommands, AnythingButYesDoesNothingNotEvenCloseTheDatasets) {
     BackupOrRestore(data, options, status, false); // a backup to restore from
@@ -103,7 +98,7 @@ TEST_F(MaintenanceCommands, AnythingButYesDoesNothingNotEvenCloseTheDatasets) {
             dataset.closed = 0;
             prompter.answer(answer);
             command.command(data, options, status);
-            EXPECT_EQ(prompter.questions, QStringList{*command.question});
+            EXPECT_EQ(prompter.questions, QStringList{QString::fromLatin1(command.question)});
             EXPECT_EQ(dataset.closed, 0);
             EXPECT_TRUE(shown.isEmpty());
             EXPECT_EQ(readFile(dataFile(QStringLiteral("client.dat"))), changed);
@@ -125,7 +120,7 @@ TEST_F(MaintenanceCommands, BackupAsksNothingAndRestoreOnYesBringsTheBackupBack)
     rows::addClient(data, QStringLiteral("Later"));
     prompter.answer(Prompter::Answer::Yes);
     BackupOrRestore(data, options, status, true);
-    EXPECT_EQ(prompter.questions, QStringList{kRestoreQuestion});
+    EXPECT_EQ(prompter.questions, QStringList{QString::fromLatin1(kRestoreText)});
     EXPECT_EQ(shown.last(), QStringLiteral("Restoring vehicle.dat"));
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 1);
     EXPECT_TRUE(prompter.errors.isEmpty());
