@@ -3,8 +3,8 @@
 //   horalyn_generate --folder PATH [--clients N] [--projects N] [--timesheets N] [--accounts N]
 //                    [--vehicles N] [--seed S] [--replace]
 
-#include "generator/datagenerator.h"
 #include "core/types/error.h"
+#include "generator/datagenerator.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -9,7 +9,6 @@
 // Answers questions from a script and records every text shown. Installed for its lifetime.
 class ScriptedPrompter : public Prompter {
 public:
-
     void answer(Answer next) { answers_.push_back(next); }
 
     Answer ask(const QString& text) override;

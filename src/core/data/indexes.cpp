@@ -40,12 +40,14 @@ bool statisticsStale(SQLite::Database& db, const TableDef& table, qint64 rows) {
     if (!hasStatistics.executeStep() || hasStatistics.getColumn(0).getInt() == 0)
         return true;
     SQLite::Statement stat(
-        db, QStringLiteral("SELECT stat FROM %1.sqlite_stat1 WHERE tbl = ? LIMIT 1").arg(schema).toStdString());
+        db,
+        QStringLiteral("SELECT stat FROM %1.sqlite_stat1 WHERE tbl = ? LIMIT 1").arg(schema).toStdString());
     stat.bind(1, table.sqlName);
     if (!stat.executeStep())
         return true;
     // The first number of a statistics row is the table's row count when it was taken.
-    const qint64 counted = QString::fromUtf8(stat.getColumn(0).getText()).section(QLatin1Char(' '), 0, 0).toLongLong();
+    const qint64 counted =
+        QString::fromUtf8(stat.getColumn(0).getText()).section(QLatin1Char(' '), 0, 0).toLongLong();
     if (counted <= 0 || 2 * rows < counted)
         return true;
     if (rows <= 2 * counted)

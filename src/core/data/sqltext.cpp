@@ -14,9 +14,13 @@ QString quotedIdentifier(const QString& name) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QString dateText(TDateTime value) { return datetime::toDate(value).toString(QStringLiteral("yyyy-MM-dd")); }
+QString dateText(TDateTime value) {
+    return datetime::toDate(value).toString(QStringLiteral("yyyy-MM-dd"));
+}
 
-QString timeText(TDateTime value) { return datetime::toTime(value).toString(QStringLiteral("HH:mm:ss")); }
+QString timeText(TDateTime value) {
+    return datetime::toTime(value).toString(QStringLiteral("HH:mm:ss"));
+}
 
 namespace {
 

@@ -158,8 +158,7 @@ PartialFiles::~PartialFiles() {
 
 int PartialFiles::create(const QString& folder, const QString& fileName, QString& path) {
     step();
-    QByteArray pattern =
-        encoded(paths::withDelimiter(folder) + fileName + QStringLiteral(".XXXXXX.partial"));
+    QByteArray pattern = encoded(paths::withDelimiter(folder) + fileName + QStringLiteral(".XXXXXX.partial"));
     const int fd = ::mkostemps(pattern.data(), 8, O_CLOEXEC);
     if (fd < 0)
         throw HoralynError(systemText(errno));

@@ -11,6 +11,10 @@ const Clock& Clock::current() {
     return installedClock ? *installedClock : systemClock;
 }
 
-const Clock* Clock::install(const Clock* clock) { return std::exchange(installedClock, clock); }
+const Clock* Clock::install(const Clock* clock) {
+    return std::exchange(installedClock, clock);
+}
 
-TDateTime SystemClock::now() const { return datetime::fromQDateTime(QDateTime::currentDateTime()); }
+TDateTime SystemClock::now() const {
+    return datetime::fromQDateTime(QDateTime::currentDateTime());
+}

@@ -46,4 +46,6 @@ private:
     TDateTime value_;
 };
 
-inline TDateTime Now() { return Clock::current().now(); }
+inline TDateTime Now() {
+    return Clock::current().now();
+}

@@ -4,7 +4,9 @@
 
 namespace datetime {
 
-QDate epoch() { return QDate(1899, 12, 30); }
+QDate epoch() {
+    return QDate(1899, 12, 30);
+}
 
 namespace {
 
@@ -29,7 +31,9 @@ qint64 timeOfDayMs(TDateTime value) {
     return ms;
 }
 
-bool isMidnight(TDateTime value) { return timeOfDayMs(value) == 0; }
+bool isMidnight(TDateTime value) {
+    return timeOfDayMs(value) == 0;
+}
 
 QDate toDate(TDateTime value) {
     qint64 days = 0, ms = 0;
@@ -37,13 +41,21 @@ QDate toDate(TDateTime value) {
     return epoch().addDays(days);
 }
 
-QTime toTime(TDateTime value) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(timeOfDayMs(value))); }
+QTime toTime(TDateTime value) {
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(timeOfDayMs(value)));
+}
 
-QDateTime toQDateTime(TDateTime value) { return QDateTime(toDate(value), toTime(value)); }
+QDateTime toQDateTime(TDateTime value) {
+    return QDateTime(toDate(value), toTime(value));
+}
 
-TDateTime fromDate(const QDate& date) { return static_cast<double>(epoch().daysTo(date)); }
+TDateTime fromDate(const QDate& date) {
+    return static_cast<double>(epoch().daysTo(date));
+}
 
-TDateTime fromTime(const QTime& time) { return time.msecsSinceStartOfDay() / kMsPerDay; }
+TDateTime fromTime(const QTime& time) {
+    return time.msecsSinceStartOfDay() / kMsPerDay;
+}
 
 TDateTime fromDateTime(const QDate& date, const QTime& time) {
     const double day = fromDate(date);
@@ -51,18 +63,28 @@ TDateTime fromDateTime(const QDate& date, const QTime& time) {
     return day < 0 ? day - fraction : day + fraction;
 }
 
-TDateTime fromQDateTime(const QDateTime& value) { return fromDateTime(value.date(), value.time()); }
+TDateTime fromQDateTime(const QDateTime& value) {
+    return fromDateTime(value.date(), value.time());
+}
 
 TDateTime encode(int year, int month, int day, int hour, int minute, int second, int ms) {
     return fromDateTime(QDate(year, month, day), QTime(hour, minute, second, ms));
 }
 
-TDateTime dateOf(TDateTime value) { return fromDate(toDate(value)); }
+TDateTime dateOf(TDateTime value) {
+    return fromDate(toDate(value));
+}
 
-TDateTime timeOf(TDateTime value) { return fromTime(toTime(value)); }
+TDateTime timeOf(TDateTime value) {
+    return fromTime(toTime(value));
+}
 
-TDateTime minutes(double count) { return count / kMinutesPerDay; }
+TDateTime minutes(double count) {
+    return count / kMinutesPerDay;
+}
 
-TDateTime hours(double count) { return count / 24.0; }
+TDateTime hours(double count) {
+    return count / 24.0;
+}
 
 } // namespace datetime

@@ -2,4 +2,6 @@
 
 #include <QUuid>
 
-QString NewGuidKey() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
+QString NewGuidKey() {
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}

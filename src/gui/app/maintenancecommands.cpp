@@ -8,9 +8,9 @@
 #include "core/maintenance/repair.h"
 #include "core/settings/globaloptions.h"
 #include "core/types/clock.h"
+#include "core/types/paths.h"
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
-#include "core/types/paths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -122,7 +122,8 @@ void RunWithProgress(const QString& caption, const MaintenanceStatus& status,
         std::rethrow_exception(failure);
 }
 
-void CopyWithProgress(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status, bool restore) {
+void CopyWithProgress(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status,
+                      bool restore) {
     const QString dataFolder = paths::withDelimiter(options.DataFolder());
     const QString backupFolder = paths::withDelimiter(options.BackupLocation);
     MaintenanceScope scope(data);

@@ -29,7 +29,8 @@ void RunWithProgress(const QString& caption, const MaintenanceStatus& status,
 
 // The backup (restore false) or restore itself, asking nothing and throwing what fails: for the
 // commands below and the periodic backup, which reports its errors its own way.
-void CopyWithProgress(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status, bool restore);
+void CopyWithProgress(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status,
+                      bool restore);
 
 // Backup asks nothing (it also runs unasked when the program closes with automatic backup on);
 // restore asks first and does nothing unless the answer is Yes.

@@ -15,7 +15,8 @@ TCaptionPanel::TCaptionPanel(QWidget* parent) : QWidget(parent) {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("CaptionBar"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("#CaptionBar { background: #800000; } QLabel { color: white; font-weight: bold; }"));
+    bar->setStyleSheet(
+        QStringLiteral("#CaptionBar { background: #800000; } QLabel { color: white; font-weight: bold; }"));
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(8, 3, 3, 3);
     label_ = new QLabel(bar);
@@ -31,12 +32,22 @@ TCaptionPanel::TCaptionPanel(QWidget* parent) : QWidget(parent) {
     connect(close_, &QToolButton::clicked, this, &TCaptionPanel::closeClicked);
 }
 
-void TCaptionPanel::setCaption(const QString& caption) { label_->setText(caption); }
+void TCaptionPanel::setCaption(const QString& caption) {
+    label_->setText(caption);
+}
 
-QString TCaptionPanel::caption() const { return label_->text(); }
+QString TCaptionPanel::caption() const {
+    return label_->text();
+}
 
-void TCaptionPanel::setCloseButtonVisible(bool visible) { close_->setVisible(visible); }
+void TCaptionPanel::setCloseButtonVisible(bool visible) {
+    close_->setVisible(visible);
+}
 
-bool TCaptionPanel::closeButtonVisible() const { return !close_->isHidden(); }
+bool TCaptionPanel::closeButtonVisible() const {
+    return !close_->isHidden();
+}
 
-void TCaptionPanel::setContent(QWidget* content) { static_cast<QVBoxLayout*>(layout())->addWidget(content, 1); }
+void TCaptionPanel::setContent(QWidget* content) {
+    static_cast<QVBoxLayout*>(layout())->addWidget(content, 1);
+}

@@ -24,4 +24,6 @@ int ExecModal(QDialog& dialog) {
 
 ScopedModalHook::ScopedModalHook(ModalHook hook_) : previous_(std::exchange(hook(), std::move(hook_))) {}
 
-ScopedModalHook::~ScopedModalHook() { hook() = std::move(previous_); }
+ScopedModalHook::~ScopedModalHook() {
+    hook() = std::move(previous_);
+}

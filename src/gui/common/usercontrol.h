@@ -27,7 +27,8 @@ private:
     QVBoxLayout* content_ = nullptr;
 };
 
-template <class Page, class... Args> Page* CreatePage(const QString& tableName, QWidget* parent, Args&&... args) {
+template <class Page, class... Args>
+Page* CreatePage(const QString& tableName, QWidget* parent, Args&&... args) {
     auto* page = new Page(tableName, parent, std::forward<Args>(args)...);
     page->InitControl();
     return page;

@@ -2,9 +2,9 @@
 
 #include "core/data/database.h"
 #include "core/settings/globaloptions.h"
+#include "core/types/paths.h"
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
-#include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "timercontrol.h"
 
-#include "core/maintenance/maintenancestate.h"
 #include "core/data/datamodule.h"
+#include "core/maintenance/maintenancestate.h"
 #include "core/settings/globaloptions.h"
 #include "core/timer/timerrecovery.h"
 #include "core/timer/timesheetrow.h"
@@ -501,4 +501,3 @@ void TTimerControl::SaveRecoveryState() {
     updateTerms();
     recording([&] { timer_.saveRecoveryState(); });
 }
-

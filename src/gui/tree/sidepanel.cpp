@@ -33,13 +33,21 @@ TSidePanel::TSidePanel(const QString& title, QWidget* content, QWidget* parent)
     });
 }
 
-bool TSidePanel::isPinned() const { return pin_->isChecked(); }
+bool TSidePanel::isPinned() const {
+    return pin_->isChecked();
+}
 
-void TSidePanel::setPinned(bool pinned) { pin_->setChecked(pinned); }
+void TSidePanel::setPinned(bool pinned) {
+    pin_->setChecked(pinned);
+}
 
-bool TSidePanel::isSlidOut() const { return content_->isVisible(); }
+bool TSidePanel::isSlidOut() const {
+    return content_->isVisible();
+}
 
-void TSidePanel::slide(bool out) { content_->setVisible(out); }
+void TSidePanel::slide(bool out) {
+    content_->setVisible(out);
+}
 
 void TSidePanel::enterEvent(QEnterEvent* event) {
     if (!isPinned())

@@ -1,9 +1,9 @@
 // The data module and its shared queries, and its LoadRecordByKey and AppendRecord.
 #include "core/data/attributes.h"
 #include "core/data/datamodule.h"
-#include "support/testsupport.h"
 #include "core/types/error.h"
 #include "core/types/guid.h"
+#include "support/testsupport.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -20,8 +20,8 @@ protected:
 
     // Raw SQL, to look at what is stored without going through the code under test.
     bool isNull(const char* table, const char* keyField, const QString& key, const char* field) {
-        SQLite::Statement query(data.MainDB.db(),
-                                std::string("SELECT ") + field + " IS NULL FROM " + table + " WHERE " + keyField + " = ?");
+        SQLite::Statement query(data.MainDB.db(), std::string("SELECT ") + field + " IS NULL FROM " + table +
+                                                      " WHERE " + keyField + " = ?");
         query.bind(1, key.toStdString());
         EXPECT_TRUE(query.executeStep());
         return query.getColumn(0).getInt() != 0;
@@ -67,17 +67,20 @@ TEST_F(DataModule, KeysHoldingQuotesOrSqlNeverChangeTheStatement) {
     const QString quoted = QStringLiteral("{O'BRIEN}");
     rows::addClient(data, QStringLiteral("O'Brien"), {}, quoted);
     const QString plain = rows::addClient(data, QStringLiteral("Plain"));
-    const QString project = rows::addProject(data, plain, QStringLiteral("Proj"), {}, 1, {}, QStringLiteral("{P\"1}"));
+    const QString project =
+        rows::addProject(data, plain, QStringLiteral("Proj"), {}, 1, {}, QStringLiteral("{P\"1}"));
     EXPECT_EQ(data.GetClientName(quoted), QStringLiteral("O'Brien"));
     EXPECT_EQ(data.GetProjectName(project), QStringLiteral("Proj"));
-    for (const QString& attack : {QStringLiteral("' OR '1'='1"), QStringLiteral("x' OR 1=1 --"),
-                                  QStringLiteral("'; DROP TABLE CLIENT; --"), QStringLiteral("\" OR \"\"=\""),
-                                  QStringLiteral("') OR ('a'='a"), QStringLiteral("%"), QStringLiteral("*")}) {
+    for (const QString& attack :
+         {QStringLiteral("' OR '1'='1"), QStringLiteral("x' OR 1=1 --"),
+          QStringLiteral("'; DROP TABLE CLIENT; --"), QStringLiteral("\" OR \"\"=\""),
+          QStringLiteral("') OR ('a'='a"), QStringLiteral("%"), QStringLiteral("*")}) {
         SCOPED_TRACE(attack.toStdString());
         EXPECT_EQ(data.GetClientName(attack), QString());
         EXPECT_EQ(data.GetProjectName(attack), QString());
         TAttributeList attributes;
-        TAttribute* name = addAttribute(attributes, QStringLiteral("CL_Name"), FieldValue::text(QStringLiteral("kept")));
+        TAttribute* name =
+            addAttribute(attributes, QStringLiteral("CL_Name"), FieldValue::text(QStringLiteral("kept")));
         data.LoadRecordByKey(QStringLiteral("Client"), QStringLiteral("CL_PK"), attack, attributes);
         EXPECT_EQ(name->Value, FieldValue::text(QStringLiteral("kept")));
     }
@@ -90,11 +93,14 @@ TEST_F(DataModule, LoadRecordByKeyFillsAttributesByExactName) {
     TAttributeList attributes;
     TAttribute* pk = addAttribute(attributes, QStringLiteral("CL_PK"));
     TAttribute* name = addAttribute(attributes, QStringLiteral("CL_Name"));
-    TAttribute* wrongCase = addAttribute(attributes, QStringLiteral("CL_NAME"), FieldValue::text(QStringLiteral("untouched")));
+    TAttribute* wrongCase =
+        addAttribute(attributes, QStringLiteral("CL_NAME"), FieldValue::text(QStringLiteral("untouched")));
     TAttribute* rate = addAttribute(attributes, QStringLiteral("CL_DefaultRate"));
-    TAttribute* code = addAttribute(attributes, QStringLiteral("CL_Code"), FieldValue::text(QStringLiteral("was set")));
+    TAttribute* code =
+        addAttribute(attributes, QStringLiteral("CL_Code"), FieldValue::text(QStringLiteral("was set")));
     TAttribute* noColumn = addAttribute(attributes, QStringLiteral("XX_Other"), FieldValue::integer(5));
-    TAttribute* duplicate = addAttribute(attributes, QStringLiteral("CL_Name"), FieldValue::text(QStringLiteral("second")));
+    TAttribute* duplicate =
+        addAttribute(attributes, QStringLiteral("CL_Name"), FieldValue::text(QStringLiteral("second")));
 
     data.LoadRecordByKey(QStringLiteral("Client"), QStringLiteral("CL_PK"), key, attributes);
     EXPECT_EQ(pk->Value, FieldValue::text(key));
@@ -111,7 +117,8 @@ TEST_F(DataModule, LoadRecordByKeyFillsAttributesByExactName) {
 TEST_F(DataModule, LoadRecordByKeyWithoutARowChangesNothing) {
     rows::addClient(data, QStringLiteral("Someone"));
     TAttributeList attributes;
-    TAttribute* name = addAttribute(attributes, QStringLiteral("CL_Name"), FieldValue::text(QStringLiteral("before")));
+    TAttribute* name =
+        addAttribute(attributes, QStringLiteral("CL_Name"), FieldValue::text(QStringLiteral("before")));
     TAttribute* code = addAttribute(attributes, QStringLiteral("CL_Code"));
     data.LoadRecordByKey(QStringLiteral("Client"), QStringLiteral("CL_PK"), NewGuidKey(), attributes);
     EXPECT_EQ(name->Value, FieldValue::text(QStringLiteral("before")));
@@ -126,8 +133,10 @@ TEST_F(DataModule, LoadRecordByKeyMatchesTableAndKeyFieldWithoutRegardToCase) {
     TAttribute* name = addAttribute(attributes, QStringLiteral("CL_Name"));
     data.LoadRecordByKey(QStringLiteral("CLIENT"), QStringLiteral("cl_pk"), key, attributes);
     EXPECT_EQ(name->Value, FieldValue::text(QStringLiteral("Any case")));
-    EXPECT_THROW(data.LoadRecordByKey(QStringLiteral("Clients"), QStringLiteral("CL_PK"), key, attributes), HoralynError);
-    EXPECT_THROW(data.LoadRecordByKey(QStringLiteral("Client"), QStringLiteral("CL_KEY"), key, attributes), HoralynError);
+    EXPECT_THROW(data.LoadRecordByKey(QStringLiteral("Clients"), QStringLiteral("CL_PK"), key, attributes),
+                 HoralynError);
+    EXPECT_THROW(data.LoadRecordByKey(QStringLiteral("Client"), QStringLiteral("CL_KEY"), key, attributes),
+                 HoralynError);
 }
 
 TEST_F(DataModule, AppendRecordLeavesFieldsWithoutAValueEmpty) {
@@ -136,8 +145,9 @@ TEST_F(DataModule, AppendRecordLeavesFieldsWithoutAValueEmpty) {
     addAttribute(attributes, QStringLiteral("TS_PK"), FieldValue::text(key));
     addAttribute(attributes, QStringLiteral("TS_StartDate"), FieldValue::dateTime(encode(2024, 3, 5)));
     addAttribute(attributes, QStringLiteral("TS_Notes"), FieldValue::null());
-    addAttribute(attributes, QStringLiteral("TS_IN"));                                     // never set
-    addAttribute(attributes, QStringLiteral("ts_cl"), FieldValue::text(QStringLiteral("{C}"))); // case differs
+    addAttribute(attributes, QStringLiteral("TS_IN")); // never set
+    addAttribute(attributes, QStringLiteral("ts_cl"),
+                 FieldValue::text(QStringLiteral("{C}"))); // case differs
     addAttribute(attributes, QStringLiteral("XX_Extra"), FieldValue::text(QStringLiteral("ignored")));
     data.AppendRecord(QStringLiteral("Timesheet"), attributes);
     EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), 1);
@@ -159,13 +169,16 @@ TEST_F(DataModule, FailedAppendLeavesNoRow) {
         return list;
     };
     // Duplicate key.
-    EXPECT_ANY_THROW(data.AppendRecord(QStringLiteral("Client"), *clientAttributes(existing, QStringLiteral("Dup"), {})));
+    EXPECT_ANY_THROW(
+        data.AppendRecord(QStringLiteral("Client"), *clientAttributes(existing, QStringLiteral("Dup"), {})));
     // A value that cannot be stored, set after other fields were filled.
-    EXPECT_THROW(data.AppendRecord(QStringLiteral("Client"),
-                                   *clientAttributes(NewGuidKey(), QStringLiteral("Bad rate"), FieldValue::dateTime(1))),
+    EXPECT_THROW(data.AppendRecord(
+                     QStringLiteral("Client"),
+                     *clientAttributes(NewGuidKey(), QStringLiteral("Bad rate"), FieldValue::dateTime(1))),
                  HoralynError);
     // A text too long for its field.
-    EXPECT_ANY_THROW(data.AppendRecord(QStringLiteral("Client"), *clientAttributes(NewGuidKey(), QString(51, QLatin1Char('x')), {})));
+    EXPECT_ANY_THROW(data.AppendRecord(QStringLiteral("Client"),
+                                       *clientAttributes(NewGuidKey(), QString(51, QLatin1Char('x')), {})));
     // A required field left empty.
     {
         auto noName = clientAttributes(NewGuidKey(), QString(), {});
@@ -175,7 +188,8 @@ TEST_F(DataModule, FailedAppendLeavesNoRow) {
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 1);
     EXPECT_EQ(data.GetClientName(existing), QStringLiteral("Existing"));
     // An unknown table.
-    EXPECT_THROW(data.AppendRecord(QStringLiteral("Nothing"), *clientAttributes(NewGuidKey(), QStringLiteral("N"), {})),
+    EXPECT_THROW(data.AppendRecord(QStringLiteral("Nothing"),
+                                   *clientAttributes(NewGuidKey(), QStringLiteral("N"), {})),
                  HoralynError);
     // The connection is still usable for the next write.
     data.AppendRecord(QStringLiteral("Client"), *clientAttributes(NewGuidKey(), QStringLiteral("Good"), {}));
@@ -197,8 +211,8 @@ protected:
     }
 
     // The report's rows: project name -> timesheet keys.
-    std::vector<std::pair<QString, QStringList>> report(const QString& projectKey, TDateTime start, TDateTime end,
-                                                        bool billable) {
+    std::vector<std::pair<QString, QStringList>> report(const QString& projectKey, TDateTime start,
+                                                        TDateTime end, bool billable) {
         data.OpenTimesheetReport(client, projectKey, start, end, billable);
         std::vector<std::pair<QString, QStringList>> result;
         for (; !data.ProjectData.Eof(); data.ProjectData.Next()) {
@@ -213,7 +227,8 @@ protected:
         return result;
     }
 
-    QString sheet(const QString& project, TDateTime start, bool billable = true, const QString& clientKey = {}) {
+    QString sheet(const QString& project, TDateTime start, bool billable = true,
+                  const QString& clientKey = {}) {
         return rows::addTimesheet(data, clientKey.isEmpty() ? client : clientKey, project, start, billable);
     }
 
@@ -282,7 +297,8 @@ TEST_F(TimesheetReport, StartAndEndDateEdges) {
     // even one that started later that day.
     EXPECT_EQ(report(alpha, encode(2024, 3, 5, 0, 0, 1), encode(2024, 3, 10), true)[0].second,
               (QStringList{middle, onEnd}));
-    EXPECT_EQ(report(alpha, encode(2024, 3, 5, 7), encode(2024, 3, 10), true)[0].second, (QStringList{middle, onEnd}));
+    EXPECT_EQ(report(alpha, encode(2024, 3, 5, 7), encode(2024, 3, 10), true)[0].second,
+              (QStringList{middle, onEnd}));
     // One day.
     EXPECT_EQ(report(alpha, encode(2024, 3, 7), encode(2024, 3, 7), true)[0].second, QStringList{middle});
     // End before start: nothing.
@@ -320,8 +336,9 @@ TEST_F(TimesheetReport, OrderedByStartDateAndTimeThenEnd) {
         table.Post();
         table.Close();
     }
-    EXPECT_EQ(report(alpha, encode(2024, 3, 1), encode(2024, 3, 31), true)[0].second,
-              (QStringList{previousDay, early, sameStartEarlierEnd, sameStartLaterEnd, tenAm, late, nextDay}));
+    EXPECT_EQ(
+        report(alpha, encode(2024, 3, 1), encode(2024, 3, 31), true)[0].second,
+        (QStringList{previousDay, early, sameStartEarlierEnd, sameStartLaterEnd, tenAm, late, nextDay}));
 }
 
 TEST_F(TimesheetReport, ReopeningReplacesTheResult) {

@@ -60,7 +60,8 @@ TEST(CurrencyValue, RawAndCents) {
 }
 
 TEST(NewGuidKey, RegistryFormUpperCaseAndUnique) {
-    const QRegularExpression form(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+    const QRegularExpression form(
+        QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
     QSet<QString> seen;
     for (int i = 0; i < 1000; ++i) {
         const QString key = NewGuidKey();

@@ -32,8 +32,8 @@ TEST(MainFormStartup, EmptyProgramFolderGetsItsFoldersAndTables) {
     QStringList menus;
     for (const QAction* menu : window.menuBar()->actions())
         menus << menu->text();
-    EXPECT_EQ(menus, QStringList({QStringLiteral("&File"), QStringLiteral("&Reports"), QStringLiteral("&Tools"),
-                                  QStringLiteral("&Help")}));
+    EXPECT_EQ(menus, QStringList({QStringLiteral("&File"), QStringLiteral("&Reports"),
+                                  QStringLiteral("&Tools"), QStringLiteral("&Help")}));
     EXPECT_EQ(window.CloseExit->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(window.PageControl->tabPosition(), QTabWidget::South);
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 0);

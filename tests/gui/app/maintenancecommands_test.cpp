@@ -9,8 +9,8 @@
 
 #include "core/maintenance/journal.h"
 #include "core/maintenance/maintenancestate.h"
-#include "gui/app/mainform.h"
 #include "core/types/paths.h"
+#include "gui/app/mainform.h"
 
 #include <QDialog>
 #include <QDir>
@@ -65,9 +65,10 @@ void restoreCommand(TdmData& data, const TGlobalOptions& options, const Maintena
 }
 
 // The questions as the user reads them, line breaks included.
-const char kRestoreText[] = "This operation will overwrite your existing data files with an older \r\nversion which "
-                            "can result in some loss of data. Also, the result of \r\nthis operation is "
-                            "irreversible. Do you wish to continue?";
+const char kRestoreText[] =
+    "This operation will overwrite your existing data files with an older \r\nversion which "
+    "can result in some loss of data. Also, the result of \r\nthis operation is "
+    "irreversible. Do you wish to continue?";
 const char kCloseFilesText[] = "The selected operation will close all open data files.\r\nThis means that "
                                "currently displayed lists will be reset.\r\nDo you wish to proceed?";
 

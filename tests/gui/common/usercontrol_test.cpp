@@ -1,6 +1,6 @@
+#include "core/types/clock.h"
 #include "gui/common/usercontrol.h"
 #include "gui/tree/sidepanel.h"
-#include "core/types/clock.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>
@@ -31,7 +31,9 @@ TEST(UserControl, IsNamedAfterItsCreationTimeAndSetUpWhileBeingMade) {
     EXPECT_TRUE(page->initialised);
     EXPECT_EQ(page->TableName, QStringLiteral("Client"));
     EXPECT_EQ(page->objectName(), QStringLiteral("HoralynUserControl20240305140709"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^HoralynUserControl\\d{14}$")).match(page->objectName()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^HoralynUserControl\\d{14}$"))
+                    .match(page->objectName())
+                    .hasMatch());
 }
 
 TEST(UserControl, ShowStatusSetsAndEmptiesTheStatusLine) {

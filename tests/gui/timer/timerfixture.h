@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/data/businessobject.h"
-#include "gui/timer/timercontrol.h"
 #include "core/settings/globaloptions.h"
+#include "core/timer/timerrecovery.h"
+#include "core/types/clock.h"
+#include "gui/timer/timercontrol.h"
 #include "support/guisupport.h"
 #include "support/storedrows.h"
 #include "support/testsupport.h"
-#include "core/timer/timerrecovery.h"
-#include "core/types/clock.h"
 
 #include <QAction>
 #include <QDialog>
@@ -39,9 +39,7 @@ protected:
         gardenKey = rows::addProject(db.data, clientKey, QStringLiteral("Garden"));
         page.reset(CreatePage<TTimerControl>(QStringLiteral("Timesheet"), nullptr, db.data, options));
     }
-    void TearDown() override {
-        page.reset();
-    }
+    void TearDown() override { page.reset(); }
 
     TProjectPtr project(const QString& key) {
         auto object = std::make_shared<TProject>();
