@@ -10,7 +10,7 @@ packages=(
   libsimpleini-dev
   libmstch-dev libboost-dev
   libxlsxwriter-dev
-  libquazip1-qt6-dev libminizip-dev
+  libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-openpyxl python3-docx poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui
   xvfb xauth imagemagick fonts-dejavu-core openbox xdotool

@@ -5,8 +5,10 @@
 #include "core/types/error.h"
 #include "core/types/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <sqlite3.h>
@@ -45,6 +47,33 @@ void TDatabase::connect(const QString& folder) {
     // The background check of the files reads them on connections of its own; a write waits for
     // it instead of failing.
     db_->setBusyTimeout(5000);
+}
+
+std::unique_ptr<SQLite::Database> TDatabase::openReader() const {
+    if (!db_)
+        throw HoralynError(QCoreApplication::translate("Database", "The data files are not open."));
+    auto reader = std::make_unique<SQLite::Database>(
+        ":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_URI | SQLite::OPEN_NOMUTEX);
+    reader->setBusyTimeout(5000);
+    for (const TableDef& table : schema::tables()) {
+        if (!attached_.contains(&table))
+            continue;
+        const QString path = datafiles::resolve(folder_, table.qfileName());
+        try {
+            // Read only, so nothing the worker does can change a table file.
+            SQLite::Statement attach(*reader, QStringLiteral("ATTACH DATABASE ? AS %1")
+                                                  .arg(sql::quotedIdentifier(table.qschemaName()))
+                                                  .toStdString());
+            attach.bind(1,
+                        (QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro"))
+                            .toStdString());
+            attach.exec();
+        } catch (const std::exception& error) {
+            throw HoralynError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                                            QString::fromUtf8(error.what())));
+        }
+    }
+    return reader;
 }
 
 void TDatabase::applyPragmas(const QString& schemaName) {

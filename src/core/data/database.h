@@ -52,6 +52,10 @@ public:
     void registerDataset(DatasetHolder* holder);
     void unregisterDataset(DatasetHolder* holder);
 
+    // A connection of its own, reading the attached table files under the same schema names, for
+    // a worker thread: the main connection belongs to the GUI thread. Throws HoralynError.
+    std::unique_ptr<SQLite::Database> openReader() const;
+
     // Throws HoralynError when not connected.
     SQLite::Database& db();
     sqlite3* handle();

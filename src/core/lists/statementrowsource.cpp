@@ -4,30 +4,27 @@
 
 #include <QStringList>
 #include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
 StatementRowSource::StatementRowSource(TDatabase& database, const ListStatement& statement,
                                        QList<ListColumn> columns, qint64 rowCount)
-    : database_(database), columns_(std::move(columns)), rowCount_(rowCount) {
+    : columns_(std::move(columns)), rowCount_(rowCount), connection_(database.openReader()) {
     // Column names come from the page's own column list, never from outside input.
     QStringList fields;
     for (const ListColumn& column : columns_)
         fields << column.fieldName;
     try {
         statement_ = std::make_unique<SQLite::Statement>(
-            database_.db(),
+            *connection_,
             listsql::orderedRowsSql(statement, fields.join(QStringLiteral(", "))).toStdString());
     } catch (const SQLite::Exception& error) {
         throw HoralynError(QString::fromUtf8(error.what()));
     }
-    database_.registerDataset(this);
 }
 
 StatementRowSource::~StatementRowSource() {
-    database_.unregisterDataset(this);
-}
-
-void StatementRowSource::closeDataset() {
+    // The statement goes before the connection it was prepared on.
     statement_.reset();
 }
 

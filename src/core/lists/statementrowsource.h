@@ -8,12 +8,14 @@
 #include <vector>
 
 namespace SQLite {
+class Database;
 class Statement;
-}
+} // namespace SQLite
 
-// The rows of a list statement in its order, read from the engine as they are asked for. The
-// statement is dropped after the last row, and when the connection closes all datasets.
-class StatementRowSource : public RowSource, public DatasetHolder {
+// The rows of a list statement in its order, read from the engine as they are asked for. It reads
+// on a connection of its own, so an export or a report can read on a worker thread while the GUI
+// thread goes on using the main connection. The statement is dropped after the last row.
+class StatementRowSource : public RowSource {
 public:
     // rowCount is what rowCount() reports (-1 when not known). Engine errors are raised as
     // HoralynError, from here or from next().
@@ -25,11 +27,9 @@ public:
     qint64 rowCount() const override { return rowCount_; }
     bool next(QList<FieldValue>& values) override;
 
-    void closeDataset() override;
-
 private:
-    TDatabase& database_;
     QList<ListColumn> columns_;
     qint64 rowCount_;
+    std::unique_ptr<SQLite::Database> connection_;
     std::unique_ptr<SQLite::Statement> statement_;
 };

@@ -71,6 +71,12 @@ TEST(TableCheck, AttachTakesOnlyTablesItKnows) {
          TableFileState::Foreign, "columns"},
         {"another program's", [](const QString& p) { makeClientFile(p, ourClientSql(), 0x12345678, 0); },
          TableFileState::Foreign, "another program"},
+        {"another program's, in its own journal mode",
+         [](const QString& p) {
+             makeClientFile(p, "CREATE TABLE CLIENT (ID INTEGER, NAME TEXT)", 0, 0,
+                            "PRAGMA journal_mode = WAL");
+         },
+         TableFileState::Foreign, "columns"},
         {"no such table", [](const QString& p) { makeClientFile(p, "CREATE TABLE OTHER (X)", 0, 0); },
          TableFileState::Foreign, "CLIENT"},
         {"a type changed",

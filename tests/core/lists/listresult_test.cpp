@@ -6,6 +6,7 @@
 
 #include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -103,6 +104,28 @@ TEST_F(ListResultTest, RowSourceReadsTheSameRowsInTheSameOrder) {
         ++position;
     }
     EXPECT_EQ(position, kRows);
+}
+
+// An export reads its rows on a worker thread while the GUI thread goes on with the main
+// connection, closing its datasets and reading, as a timer tick or a refreshed page does.
+TEST_F(ListResultTest, RowSourceReadsOnAWorkerWhileTheMainConnectionIsUsed) {
+    ListResult result(db.data.MainDB);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
+                listpages::timesheets().columns);
+    const std::unique_ptr<RowSource> source = result.rows();
+    QList<FieldValue> values;
+    ASSERT_TRUE(source->next(values));
+    qint64 read = 1;
+    std::thread worker([&] {
+        while (source->next(values))
+            ++read;
+    });
+    for (int i = 0; i < 50; ++i) {
+        db.data.MainDB.closeAllDatasets();
+        EXPECT_EQ(rows::count(db.data, QStringLiteral("Timesheet")), kRows);
+    }
+    worker.join();
+    EXPECT_EQ(read, kRows);
 }
 
 // A row deleted after the keys were read shows as gone, never as another row.

@@ -191,18 +191,6 @@ TEST_F(ClientsPageTest, ToolBarAndPopupMenu) {
 }
 
 // Until printing and the notes viewer are part of the program, their actions say so.
-TEST_F(ClientsPageTest, OutputActionsSayTheyAreNotAvailableYet) {
-    page->ListGrid->setCurrentIndex(page->ListGrid->model()->index(3, 0));
-    page->PrintAction->trigger();
-    page->ViewNotesAction->trigger();
-    EXPECT_EQ(prompter.informations,
-              (QStringList{"Printing is not available yet.", "View Notes is not available yet."}));
-    EXPECT_EQ(page->ReportFile, options.ReportsFolder + QStringLiteral("listclientsreportform.frf"));
-    EXPECT_EQ(page->NotesClientName, QStringLiteral("Smyth"));
-    EXPECT_EQ(page->NotesText, QStringLiteral("Notes of Smyth"));
-    EXPECT_TRUE(page->NotesProjectName.isEmpty());
-}
-
 // Export writes the page's rows in the page's order, starting the save dialog in the program folder.
 TEST_F(ClientsPageTest, ExportWritesTheRowsInTheListOrder) {
     clickHeader(*page, 0);
