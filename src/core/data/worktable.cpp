@@ -2,13 +2,13 @@
 
 #include "core/data/dataaccess.h"
 #include "core/data/sqltext.h"
+#include "core/data/transaction.h"
 #include "core/types/error.h"
 
 #include <QCoreApplication>
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 
 TWorkTable::TWorkTable(TDatabase& database) : database_(database) {
     database_.registerDataset(this);
@@ -135,16 +135,17 @@ void TWorkTable::Post() {
         throw HoralynError(tr("The table is not in edit or insert mode."));
     SQLite::Database& db = dataaccess::connection(database_);
     const QString text = state_ == State::Insert ? schema::insertSql(*table_) : schema::updateSql(*table_);
+    // Within a write already begun (a row and the rows that follow it) this joins that one.
+    WriteTransaction transaction(database_);
     guarded(dataaccess::Access::Write, [&] {
-        SQLite::Transaction transaction(db);
         SQLite::Statement statement(db, text.toStdString());
         for (size_t i = 0; i < table_->fields.size(); ++i)
             buffer_[i].bindTo(statement, table_->fields[i]);
         if (state_ == State::Edit)
             statement.bind(schema::kOldKeyParameter, currentKey_.toStdString());
         statement.exec();
-        transaction.commit();
     });
+    transaction.commit();
 
     const size_t keyIndex =
         static_cast<size_t>(table_->findField(table_->qkeyField()) - table_->fields.data());
@@ -169,16 +170,16 @@ void TWorkTable::Delete() {
     if (!hasRow_)
         throw HoralynError(tr("There is no current record to delete."));
     SQLite::Database& db = dataaccess::connection(database_);
+    WriteTransaction transaction(database_);
     guarded(dataaccess::Access::Write, [&] {
-        SQLite::Transaction transaction(db);
         SQLite::Statement statement(db,
                                     QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                         .arg(table_->qsqlName(), sql::quotedIdentifier(table_->qkeyField()))
                                         .toStdString());
         statement.bind(1, currentKey_.toStdString());
         statement.exec();
-        transaction.commit();
     });
+    transaction.commit();
     hasRow_ = false;
     currentKey_.clear();
     buffer_.assign(table_->fields.size(), FieldValue::null());

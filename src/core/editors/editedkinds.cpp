@@ -92,8 +92,11 @@ void EditedProject::AfterWrite() {
     const QString clientKey = text(QStringLiteral("PR_CL"));
     if (level != loadedLevel_ || clientKey != loadedClient_)
         PlaceSubProjects(data(), key(), level, clientKey);
-    loadedLevel_ = level;
-    loadedClient_ = clientKey;
+}
+
+void EditedProject::AfterCommit() {
+    loadedLevel_ = value(QStringLiteral("PR_LevelNo")).asInteger();
+    loadedClient_ = text(QStringLiteral("PR_CL"));
 }
 
 // Timesheet -------------------------------------------------------------------------------------

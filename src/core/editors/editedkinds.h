@@ -34,6 +34,7 @@ protected:
     void AfterLoad() override;
     void BeforeWrite() override;
     void AfterWrite() override;
+    void AfterCommit() override;
 
 private:
     qint64 loadedLevel_ = 0;

@@ -1,6 +1,7 @@
 #include "core/editors/editedrecord.h"
 
 #include "core/data/datamodule.h"
+#include "core/data/transaction.h"
 #include "core/types/error.h"
 #include "core/types/guid.h"
 
@@ -139,6 +140,8 @@ std::vector<EditedRecord::Rule> EditedRecord::FailingRules() const {
 
 void EditedRecord::Write() {
     BeforeWrite();
+    // The row and the rows that follow it are written together or not at all.
+    WriteTransaction transaction(data_.MainDB);
     TWorkTable& table = data_.WorkTable;
     try {
         table.Close();
@@ -162,9 +165,11 @@ void EditedRecord::Write() {
         table.Close();
         throw;
     }
-    isNew_ = false;
     AfterWrite();
+    transaction.commit();
+    isNew_ = false;
     changed_ = false;
+    AfterCommit();
 }
 
 EditedRecord::Rule requiredText(const char* field, const QString& message) {

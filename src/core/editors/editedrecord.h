@@ -70,8 +70,9 @@ public:
     std::vector<Rule> FailingRules() const;
 
     // Writes the record through the shared write table: appended when new, else the row of its
-    // key. Throws HoralynError when that row no longer exists or the write fails; the record keeps
-    // its values and its changed state then, so the write can be tried again.
+    // key, together with the rows that follow it in one transaction. Throws HoralynError when that
+    // row no longer exists or the write fails; nothing is written then and the record keeps its
+    // values and its changed state, so the write can be tried again.
     void Write();
 
     // Called after each change of a field, with its name: the window refreshes what it shows.
@@ -87,8 +88,10 @@ protected:
     // Just before a write: fields derived from others (a new top-level project's parent, the
     // filing of an amount by type).
     virtual void BeforeWrite() {}
-    // Inside the write, after the row was posted; for rows that must follow this one.
+    // Inside the write's transaction, after the row was posted; for rows that must follow this one.
     virtual void AfterWrite() {}
+    // After the write was committed: what the record remembers of its stored row.
+    virtual void AfterCommit() {}
 
     // A value set without changing the record's changed state (loading, looked-up names).
     void setQuietly(const QString& name, const FieldValue& value);

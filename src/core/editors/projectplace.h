@@ -9,9 +9,9 @@ class TdmData;
 // projects below a moved project in step with it.
 
 // The keys of every project below that one, following the parent links (the project itself and
-// top-level projects, which link to themselves, are not included).
+// top-level projects, which link to themselves, are not included). Errors are thrown as HoralynError.
 QSet<QString> SubProjectKeys(TdmData& data, const QString& projectKey);
 
 // Gives every project below that one its client and the level under its parent, in one
-// transaction. Engine errors are thrown.
+// transaction or as part of the one already open. Errors are thrown as HoralynError.
 void PlaceSubProjects(TdmData& data, const QString& projectKey, qint64 level, const QString& clientKey);

@@ -1,5 +1,6 @@
 #include "core/editors/recorddelete.h"
 
+#include "core/data/dataaccess.h"
 #include "core/data/datamodule.h"
 #include "core/types/error.h"
 #include "core/types/userformats.h"
@@ -44,11 +45,15 @@ QString tr(const char* text) {
     return QCoreApplication::translate("DeleteQuestion", text);
 }
 
-qint64 countRows(TdmData& data, const char* sql, const QString& key) {
-    SQLite::Statement query(data.MainDB.db(), sql);
-    query.bind(1, key.toStdString());
-    query.executeStep();
-    return query.getColumn(0).getInt64();
+qint64 countRows(TdmData& data, const Referrer& referrer, const QString& sql, const QString& key) {
+    SQLite::Database& db = dataaccess::connection(data.MainDB);
+    return dataaccess::guarded(data.MainDB, dataaccess::Access::Read,
+                               {schema::findTable(QLatin1String(referrer.table))}, [&] {
+                                   SQLite::Statement query(db, sql.toStdString());
+                                   query.bind(1, key.toStdString());
+                                   query.executeStep();
+                                   return query.getColumn(0).getInt64();
+                               });
 }
 
 qint64 countReferrers(TdmData& data, const Referrer& referrer, const QString& key) {
@@ -58,7 +63,7 @@ qint64 countReferrers(TdmData& data, const Referrer& referrer, const QString& ke
                                  QLatin1String(referrer.linkField) == QLatin1String("PR_PR")
                                      ? QStringLiteral(" AND PR_PK <> ?1")
                                      : QString());
-    return countRows(data, sql.toUtf8().constData(), key);
+    return countRows(data, referrer, sql, key);
 }
 
 QString joinedList(const QStringList& parts) {

@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 
 #include <QRegularExpression>
+#include <SQLiteCpp/Database.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -252,6 +253,44 @@ TEST_F(EditedRecordTest, AMovedProjectTakesItsSubProjectsAlongAndCannotGoUnderIt
               QStringList({"Acme", "  Roof", "    Gutter", "      Pipe", "Zeta", "  Yard", "    Shed"}));
 }
 
+TEST_F(EditedRecordTest, AMoveThatFailsForASubProjectLeavesTheWholeBranchAsItWas) {
+    const QString acme = rows::addClient(data, QStringLiteral("Acme"));
+    const QString zeta = rows::addClient(data, QStringLiteral("Zeta"));
+    const QString roof = rows::addProject(data, acme, QStringLiteral("Roof"));
+    const QString gutter = rows::addProject(data, acme, QStringLiteral("Gutter"), roof, 2);
+    const QString yard = rows::addProject(data, zeta, QStringLiteral("Yard"));
+    // The engine refuses the second step of the move: placing the sub-project.
+    data.MainDB.db().exec(QStringLiteral("CREATE TEMP TRIGGER refuse_gutter BEFORE UPDATE ON PROJECT "
+                                         "WHEN OLD.PR_PK = '%1' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                              .arg(gutter)
+                              .toStdString());
+    const QStringList before = treeLines(data);
+
+    EditedProject roofEdit(data);
+    ASSERT_TRUE(roofEdit.Load(roof));
+    EXPECT_FALSE(roofEdit.PickParent(*projectObject(data, yard)));
+    try {
+        roofEdit.Write();
+        FAIL() << "no error";
+    } catch (const HoralynError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("PROJECT"))) << error.what();
+    }
+    EXPECT_EQ(treeLines(data), before);
+    EXPECT_EQ(stored(QStringLiteral("Project"), roof, QStringLiteral("PR_PR")).asText(), roof);
+    EXPECT_EQ(stored(QStringLiteral("Project"), roof, QStringLiteral("PR_CL")).asText(), acme);
+    EXPECT_EQ(stored(QStringLiteral("Project"), gutter, QStringLiteral("PR_LevelNo")),
+              FieldValue::integer(2));
+    EXPECT_EQ(stored(QStringLiteral("Project"), gutter, QStringLiteral("PR_CL")).asText(), acme);
+    EXPECT_TRUE(roofEdit.changed());
+
+    // Once the engine lets it, the same record moves the whole branch.
+    data.MainDB.db().exec("DROP TRIGGER refuse_gutter");
+    roofEdit.Write();
+    EXPECT_EQ(treeLines(data), QStringList({"Acme", "Zeta", "  Yard", "    Roof", "      Gutter"}));
+    EXPECT_EQ(stored(QStringLiteral("Project"), gutter, QStringLiteral("PR_LevelNo")),
+              FieldValue::integer(3));
+}
+
 struct PeriodCase {
     TDateTime start;
     double durationMinutes; // < 0: empty
@@ -427,6 +466,15 @@ TEST_F(EditedRecordTest, TheDeleteQuestionSaysWhatRefersToTheRecord) {
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 1);
     EXPECT_EQ(rows::count(data, QStringLiteral("Project")), 2);
     EXPECT_THROW(DeleteRow(data, QStringLiteral("Client"), acme), HoralynError);
+
+    // A referring table that cannot be read is named in the error.
+    data.MainDB.db().exec("DROP TABLE VEHICLE");
+    try {
+        DeleteQuestion(data, QStringLiteral("Client"), lone);
+        FAIL() << "no error";
+    } catch (const HoralynError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("VEHICLE"))) << error.what();
+    }
 }
 
 TEST_F(EditedRecordTest, ManyReferrersAreCountedWithTheUsersGrouping) {
