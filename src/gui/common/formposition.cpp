@@ -14,6 +14,18 @@ qint64 overlap(const QRect& a, const QRect& b) {
     return common.isValid() ? static_cast<qint64>(common.width()) * common.height() : 0;
 }
 
+// Any 32-bit value can stand in the file; a rectangle's edges must not overflow.
+int sane(int value) {
+    return std::clamp(value, -1'000'000, 1'000'000);
+}
+
+QList<QRect> availableScreens() {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    return screens;
+}
+
 } // namespace
 
 QRect FitToScreens(const QRect& wanted, const QList<QRect>& available, const QSize& minimum) {
@@ -36,16 +48,17 @@ QRect FitToScreens(const QRect& wanted, const QList<QRect>& available, const QSi
 void RestoreFormPosition(const TGlobalOptions& options, QWidget& window, const QString& formName) {
     const FormBounds current{window.y(), window.x(), window.height(), window.width()};
     const FormBounds bounds = options.ReadFormPosition(formName, current);
-    // Any 32-bit value can stand in the file; a rectangle's edges must not overflow.
-    const auto sane = [](int value) { return std::clamp(value, -1'000'000, 1'000'000); };
-    QList<QRect> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens << screen->availableGeometry();
     const QRect fitted =
         FitToScreens(QRect(sane(bounds.left), sane(bounds.top), sane(bounds.width), sane(bounds.height)),
-                     screens, window.minimumSize());
+                     availableScreens(), window.minimumSize());
     window.move(fitted.topLeft());
     window.resize(fitted.size());
+}
+
+void MoveOntoScreens(QWidget& window, int left, int top) {
+    const QRect fitted = FitToScreens(QRect(QPoint(sane(left), sane(top)), window.size()), availableScreens(),
+                                      window.minimumSize());
+    window.move(fitted.topLeft());
 }
 
 void SaveFormPosition(const TGlobalOptions& options, const QWidget& window, const QString& formName) {

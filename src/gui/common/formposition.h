@@ -10,6 +10,8 @@ class TGlobalOptions;
 // Restores a window's top, left, height and width from its ini section; a missing key keeps the
 // window's current value. The result is kept on the available screens.
 void RestoreFormPosition(const TGlobalOptions& options, QWidget& window, const QString& formName);
+// Moves a window to a stored place, kept wholly on the available screens as above; its size stays.
+void MoveOntoScreens(QWidget& window, int left, int top);
 void SaveFormPosition(const TGlobalOptions& options, const QWidget& window, const QString& formName);
 
 // A window's bounds made to fit the screens' available areas: no larger than the screen it is

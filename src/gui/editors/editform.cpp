@@ -78,7 +78,7 @@ void TEditForm::FormCreate() {
     constexpr int unset = std::numeric_limits<int>::min();
     const FormBounds saved = options_.ReadFormPosition(formName(), FormBounds{unset, unset, unset, unset});
     if (saved.top != unset && saved.left != unset)
-        move(saved.left, saved.top);
+        MoveOntoScreens(*this, saved.left, saved.top);
     EnableSave(false);
     // Every control checks its rule when it is left.
     for (const FieldControl& control : controls_)

@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -267,6 +269,16 @@ TEST_F(EditorTest, TheWindowOpensWhereItWasLastClosed) {
     EXPECT_EQ(ini.readInteger(QStringLiteral("EditClient"), QStringLiteral("Left"), -1), 123);
     auto form = editor("Client");
     EXPECT_EQ(form->pos(), QPoint(123, 77));
+}
+
+TEST_F(EditorTest, AStoredPlaceOffTheScreensBringsTheWindowBackOntoThem) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QPoint stored : {QPoint(3000, 77), QPoint(-4000, 5000), QPoint(123, -100000)}) {
+        options.WriteFormPosition(QStringLiteral("EditClient"), FormBounds{stored.y(), stored.x(), 0, 0});
+        auto form = editor("Client");
+        EXPECT_TRUE(screen.contains(QRect(form->pos(), form->size())))
+            << stored.x() << "," << stored.y() << " -> " << form->x() << "," << form->y();
+    }
 }
 
 } // namespace
