@@ -1,9 +1,11 @@
 #include "gui/editors/fieldcontrols.h"
 
 #include "core/editors/editedrecord.h"
+#include "core/types/clock.h"
 #include "core/types/userformats.h"
 #include "gui/timer/amountedit.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,10 +21,43 @@
 
 namespace {
 
-void limitToField(const EditedRecord& record, const QString& field, QLineEdit& edit) {
-    if (const FieldDef* def = record.fieldDef(field); def && def->type == FieldType::String && def->size > 0)
-        edit.setMaxLength(def->size);
+// The size of a text field; 0 for other fields and texts of any length.
+int textSize(const EditedRecord& record, const QString& field) {
+    const FieldDef* def = record.fieldDef(field);
+    return def && def->type == FieldType::String && def->size > 0 ? def->size : 0;
 }
+
+void limitToField(const EditedRecord& record, const QString& field, QLineEdit& edit) {
+    if (const int size = textSize(record, field))
+        edit.setMaxLength(size);
+}
+
+// The entry showing a field's text: equal to it ignoring case, or an entry longer than the field
+// that was cut to its size when chosen.
+int entryOf(const QComboBox& box, const QString& text, int size) {
+    const int index = box.findText(text, Qt::MatchFixedString);
+    if (index >= 0 || size == 0 || text.size() != size)
+        return index;
+    return box.findText(text, Qt::MatchStartsWith);
+}
+
+// The calendar of an empty date box opens on the current month instead of the minimum date that
+// stands for empty; the box stays empty until a day is chosen.
+class EmptyDatePage : public QObject {
+public:
+    explicit EmptyDatePage(QDateEdit* edit) : QObject(edit), edit_(edit) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && edit_->date() == emptyDate()) {
+            const QDate today = datetime::toDate(Clock::current().now());
+            static_cast<QCalendarWidget*>(watched)->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+private:
+    QDateEdit* edit_;
+};
 
 } // namespace
 
@@ -71,14 +106,18 @@ FieldControl bindComboBox(EditedRecord& record, const QString& field, QComboBox*
             record.setValue(field, FieldValue::text(text));
         });
     } else {
+        // The entries come from lists the user keeps; a long one is cut to the field's size.
         QObject::connect(box, &QComboBox::activated, box, [&record, field, box] {
-            record.setValue(field, FieldValue::text(box->currentText()));
+            const int size = textSize(record, field);
+            const QString text = box->currentText();
+            record.setValue(field, FieldValue::text(size ? text.left(size) : text));
         });
     }
     return {field, box, [&record, field, box] {
                 const QSignalBlocker block(box);
                 const QString text = record.text(field);
-                const int index = box->findText(text, Qt::MatchFixedString);
+                const int index = box->isEditable() ? box->findText(text, Qt::MatchFixedString)
+                                                    : entryOf(*box, text, textSize(record, field));
                 box->setCurrentIndex(index);
                 if (box->isEditable() && index < 0)
                     box->setEditText(text);
@@ -90,6 +129,7 @@ FieldControl bindDateEdit(EditedRecord& record, const QString& field, QDateEdit*
     edit->setMinimumDate(emptyDate());
     edit->setSpecialValueText(QStringLiteral(" "));
     edit->setDisplayFormat(UserFormats::current().shortDate);
+    edit->calendarWidget()->installEventFilter(new EmptyDatePage(edit));
     QObject::connect(edit, &QDateEdit::dateChanged, edit, [&record, field](const QDate& date) {
         record.setValue(field, date == emptyDate() ? FieldValue::null()
                                                    : FieldValue::dateTime(datetime::fromDate(date)));

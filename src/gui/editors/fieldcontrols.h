@@ -28,10 +28,12 @@ struct FieldControl {
 FieldControl bindLineEdit(EditedRecord& record, const QString& field, QLineEdit* edit);
 // A memo in the editors' fixed-pitch bold font.
 FieldControl bindMemo(EditedRecord& record, const QString& field, QPlainTextEdit* memo);
-// A drop-down box; an editable one takes any text, a plain one only its entries. The entry equal
-// to the field's text, ignoring case, is selected; no entry when there is none.
+// A drop-down box; an editable one takes any text up to the field's size, a plain one only its
+// entries, cut to that size. The entry equal to the field's text, ignoring case, is selected; no
+// entry when there is none.
 FieldControl bindComboBox(EditedRecord& record, const QString& field, QComboBox* box);
-// A date box with a calendar pop-up that can also be empty.
+// A date box with a calendar pop-up that can also be empty; the calendar of an empty box opens on
+// the current month.
 FieldControl bindDateEdit(EditedRecord& record, const QString& field, QDateEdit* edit);
 // A time of day or a duration below a day, to the minute.
 FieldControl bindTimeEdit(EditedRecord& record, const QString& field, QTimeEdit* edit);

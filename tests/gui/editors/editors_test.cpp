@@ -9,12 +9,16 @@
 #include "gui/timer/amountedit.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -228,6 +232,63 @@ TEST_F(EditorTest, TheDebitCreditEditorFilesTheAmountByTypeAndListsTheTypesCateg
               FieldValue::currency(Currency()));
     EXPECT_EQ(stored(QStringLiteral("Account"), key, QStringLiteral("GL_DebitAmount")),
               FieldValue::currency(Currency::fromCents(1250)));
+}
+
+TEST_F(EditorTest, AListEntryLongerThanItsFieldIsCutToTheFieldSize) {
+    const QString longPayment = QStringLiteral("DIRECT DEBIT FROM THE SAVINGS ACCOUNT");
+    const QString longCategory = QString(60, QLatin1Char('C'));
+    const auto writeList = [&](const char* name, const QStringList& lines) {
+        QFile file(QDir(program.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    };
+    ASSERT_NO_FATAL_FAILURE(writeList("paymenttype.txt", {QStringLiteral("CASH"), longPayment}));
+    ASSERT_NO_FATAL_FAILURE(writeList("crcategories.txt", {QStringLiteral("SALARY"), longCategory}));
+    auto form = editor("Account");
+    auto& entry = static_cast<TEditGenLedger&>(*form);
+    ModalScope modal(onEditor([&](TEditForm& shownForm) {
+        choose(entry.GL_PaymentType, longPayment);
+        choose(entry.GL_Type, QStringLiteral("CREDIT"));
+        choose(entry.GL_Category, longCategory);
+        EXPECT_EQ(shownForm.record().text(QStringLiteral("GL_PaymentType")), longPayment.left(20));
+        EXPECT_EQ(shownForm.record().text(QStringLiteral("GL_Category")), longCategory.left(50));
+        // The chosen entries stay shown.
+        EXPECT_EQ(entry.GL_PaymentType->currentText(), longPayment);
+        EXPECT_EQ(entry.GL_Category->currentText(), longCategory);
+        return QDialog::Accepted;
+    }));
+    ASSERT_TRUE(form->AddRecord());
+    const QString key = form->record().key();
+    EXPECT_EQ(stored(QStringLiteral("Account"), key, QStringLiteral("GL_PaymentType")).asText(),
+              longPayment.left(20));
+    EXPECT_EQ(stored(QStringLiteral("Account"), key, QStringLiteral("GL_Category")).asText(),
+              longCategory.left(50));
+}
+
+TEST_F(EditorTest, TheCalendarOfAnEmptyDateOpensOnTheCurrentMonthAndTheDateStaysEmpty) {
+    auto form = editor("Account");
+    auto& entry = static_cast<TEditGenLedger&>(*form);
+    ModalScope modal(onEditor([&](TEditForm& shownForm) {
+        shownForm.show();
+        QDateEdit* date = entry.GL_Date;
+        // The pop-up opens from the box's arrow, found as the box itself finds it.
+        QStyleOptionComboBox option;
+        option.initFrom(date);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        const QRect arrow =
+            date->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, date);
+        QTest::mouseClick(date, Qt::LeftButton, {}, arrow.center());
+        QCalendarWidget* calendar = date->calendarWidget();
+        EXPECT_TRUE(calendar->isVisible());
+        EXPECT_EQ(calendar->yearShown(), 2026);
+        EXPECT_EQ(calendar->monthShown(), 3);
+        calendar->window()->close();
+        EXPECT_TRUE(shownForm.record().value(QStringLiteral("GL_Date")).isEmpty());
+        return QDialog::Accepted;
+    }));
+    ASSERT_TRUE(form->AddRecord());
+    EXPECT_TRUE(stored(QStringLiteral("Account"), form->record().key(), QStringLiteral("GL_Date")).isEmpty());
 }
 
 TEST_F(EditorTest, TheVehicleReadingsAreShownAndSavedAndTheTripTypeIsSelected) {
