@@ -110,6 +110,53 @@ TEST_F(MainWindowWithProjects, ClosingStopsARunningTimerAndWritesItsRow) {
     EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), 1);
 }
 
+// A stopped period whose row could not be written (the tables went away): the close asks to save
+// it again or to discard it, and goes ahead only once one of them is done.
+TEST_F(MainWindowWithProjects, ClosingWithAnUnsavedPeriodSavesOrDiscardsItFirst) {
+    using A = Prompter::Answer;
+    struct Case {
+        const char* what;
+        std::vector<A> answers;
+        bool tablesBack;
+        bool closes;
+        int rows;
+    };
+    const Case cases[] = {
+        {"question closed", {A::Closed}, true, false, 0},
+        {"neither saved nor discarded", {A::No, A::No}, true, false, 0},
+        {"saving fails again", {A::Yes}, false, false, 0},
+        {"saved", {A::Yes}, true, true, 1},
+        {"discarded", {A::No, A::Yes}, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data.MainDB.attachTables();
+        data.MainDB.db().exec("DELETE FROM TIMESHEET");
+        auto window = open();
+        ASSERT_NO_FATAL_FAILURE(selectAndStart(*window, project));
+        clock.advanceMinutes(30);
+        data.MainDB.detachTables();
+        prompter.errors.clear();
+        prompter.questions.clear();
+        window->TimerPage()->HandleAction(window->TimerPage()->StopAction);
+        ASSERT_EQ(window->TimerPage()->timer().state(), TimerState::Unsaved);
+        if (c.tablesBack)
+            data.MainDB.attachTables();
+        for (A answer : c.answers)
+            prompter.answer(answer);
+        EXPECT_EQ(window->close(), c.closes);
+        EXPECT_EQ(prompter.questions.size(), static_cast<qsizetype>(c.answers.size()));
+        data.MainDB.attachTables();
+        EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), c.rows);
+        if (!c.closes) {
+            EXPECT_EQ(window->TimerPage()->timer().state(), TimerState::Unsaved);
+            prompter.answer(A::No);
+            prompter.answer(A::Yes);
+            EXPECT_TRUE(window->close()); // discarded, so the next case starts afresh
+        }
+    }
+}
+
 TEST_F(MainWindowWithProjects, WithoutAutoStopOnExitARunningTimerRefusesTheClose) {
     auto window = open("[TIMER]\nAuto Stop On Exit=0\nConfirm Exit=1\nAuto Backup=1\n");
     ASSERT_NO_FATAL_FAILURE(selectAndStart(*window, project));
