@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTest>
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,30 +131,32 @@ TEST_F(MainWindowWithProjects, ClosingWithAnUnsavedPeriodSavesOrDiscardsItFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        data.MainDB.attachTables();
-        data.MainDB.db().exec("DELETE FROM TIMESHEET");
         auto window = open();
+        data.MainDB.db().exec("DELETE FROM TIMESHEET");
         ASSERT_NO_FATAL_FAILURE(selectAndStart(*window, project));
         clock.advanceMinutes(30);
         data.MainDB.detachTables();
-        prompter.errors.clear();
-        prompter.questions.clear();
         window->TimerPage()->HandleAction(window->TimerPage()->StopAction);
         ASSERT_EQ(window->TimerPage()->timer().state(), TimerState::Unsaved);
+        prompter.errors.clear();
+        prompter.questions.clear();
         if (c.tablesBack)
             data.MainDB.attachTables();
         for (A answer : c.answers)
             prompter.answer(answer);
         EXPECT_EQ(window->close(), c.closes);
         EXPECT_EQ(prompter.questions.size(), static_cast<qsizetype>(c.answers.size()));
-        data.MainDB.attachTables();
-        EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), c.rows);
         if (!c.closes) {
             EXPECT_EQ(window->TimerPage()->timer().state(), TimerState::Unsaved);
+            data.MainDB.attachTables();
             prompter.answer(A::No);
             prompter.answer(A::Yes);
             EXPECT_TRUE(window->close()); // discarded, so the next case starts afresh
         }
+        window.reset();
+        TdmData written;
+        written.DataModuleCreate(program.file(QStringLiteral("Data")));
+        EXPECT_EQ(rows::count(written, QStringLiteral("Timesheet")), c.rows);
     }
 }
 
