@@ -122,7 +122,8 @@ TEST_F(ListResultTest, RowSourceReadsOnAWorkerWhileTheMainConnectionIsUsed) {
     });
     for (int i = 0; i < 50; ++i) {
         db.data.MainDB.closeAllDatasets();
-        EXPECT_EQ(rows::count(db.data, QStringLiteral("Timesheet")), kRows);
+        // The table also holds the two rows the joins leave out.
+        EXPECT_EQ(rows::count(db.data, QStringLiteral("Timesheet")), kRows + 2);
     }
     worker.join();
     EXPECT_EQ(read, kRows);
