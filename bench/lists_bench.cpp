@@ -2,6 +2,7 @@
 // scrolling to the last row and searching, each beside the sqlite3 command-line tool running the
 // same statements (the count and the first 50 rows) on the same files in the same run.
 #include "core/data/datamodule.h"
+#include "core/data/indexes.h"
 #include "core/lists/listcriteria.h"
 #include "core/lists/listpages.h"
 #include "core/lists/listresult.h"
@@ -14,13 +15,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -189,6 +193,45 @@ void BM_TimesheetsPage(benchmark::State& state) {
     state.counters["rss_growth_MB"] = static_cast<double>(peak - idle) / (1024.0 * 1024.0);
 }
 
+// What the secondary indexes cost: the time of appending one timesheet row, each in its own
+// transaction written to disk as the program writes it, and the size of the file, with the
+// indexes (arg 1) and with them dropped (arg 0). Both on copies of the folder's timesheet table.
+void BM_AppendTimesheet(benchmark::State& state) {
+    const bool indexed = state.range(0) != 0;
+    static QTemporaryDir copies;
+    const QString path =
+        copies.filePath(indexed ? QStringLiteral("indexed.dat") : QStringLiteral("bare.dat"));
+    if (!QFile::exists(path)) {
+        data(); // the indexes exist once the folder has been opened
+        QFile::copy(folder() + QStringLiteral("timesheet.dat"), path);
+        if (!indexed) {
+            SQLite::Database bare(path.toStdString(), SQLite::OPEN_READWRITE);
+            for (const IndexDef& index : schema::secondaryIndexes())
+                if (qstrcmp(index.table, "TIMESHEET") == 0)
+                    bare.exec(std::string("DROP INDEX IF EXISTS ") + index.name);
+            bare.exec("VACUUM");
+        }
+    }
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+    db.exec("PRAGMA journal_mode = DELETE");
+    db.exec("PRAGMA synchronous = FULL");
+    SQLite::Statement insert(db,
+                             "INSERT INTO TIMESHEET (TS_PK, TS_CL, TS_PR, TS_StartDate) VALUES (?, ?, ?, ?)");
+    qint64 serial = 0;
+    for (auto _ : state) {
+        SQLite::Transaction transaction(db);
+        insert.bind(1, QStringLiteral("{bench-%1-%2}").arg(indexed).arg(++serial).toStdString());
+        insert.bind(2, QStringLiteral("{client-%1}").arg(serial % 2000).toStdString());
+        insert.bind(3, QStringLiteral("{project-%1}").arg(serial % 20000).toStdString());
+        insert.bind(4, 45000.0 + static_cast<double>(serial % 1000));
+        insert.exec();
+        insert.reset();
+        transaction.commit();
+    }
+    state.SetLabel(indexed ? "with the secondary indexes" : "without them");
+    state.counters["file_MB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+
 void sortColumns(benchmark::internal::Benchmark* bench) {
     for (int column = 0; column < listpages::timesheets().columns.size(); ++column)
         bench->Arg(column);
@@ -203,6 +246,7 @@ BENCHMARK(BM_SortTimesheetsCli)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseManualTime();
+BENCHMARK(BM_AppendTimesheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_SearchTimesheets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchTimesheetsCli)
     ->Arg(0)

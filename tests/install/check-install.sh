@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a scratch folder and checks that the program folder, the command on the
-# path, the help pages, the desktop's menu entry and the application icon land where they belong.
+# path, the help pages, the report templates, the desktop's menu entry and the application icon
+# land where they belong.
 set -euo pipefail
 build="$1"
 dest="$(mktemp -d)"
@@ -14,6 +15,11 @@ fail() { echo "$1" >&2; exit 1; }
 for page in index.html topic5.html topic22.html topic50.html; do
     [ -s "$root/lib/horalyn/help/$page" ] || fail "help page $page missing beside the program"
 done
+for template in customlisttimesheetsreportform listclientsreportform listglreportform \
+    listprojectsreportform listtimesheetsreportform listvehiclesreportform notesreportform; do
+    [ -s "$root/lib/horalyn/reports/$template.mustache" ] || fail "report template $template missing beside the program"
+done
+[ "$(ls "$root/lib/horalyn/reports" | wc -l)" -eq 7 ] || fail "the reports folder holds other than the seven templates"
 desktop="$root/share/applications/horalyn.desktop"
 [ -f "$desktop" ] || fail "no menu entry"
 desktop-file-validate "$desktop" || fail "the menu entry is not valid"

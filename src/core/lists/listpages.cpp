@@ -3,6 +3,7 @@
 #include "core/data/schema.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 namespace listpages {
 
@@ -134,6 +135,34 @@ int columnOf(const ListPageDef& page, const QString& fieldName) {
         if (page.columns.at(i).fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     return -1;
+}
+
+namespace {
+
+// The page's own table and the tables its joins name, in that order.
+QList<const TableDef*> tablesRead(const ListPageDef& page) {
+    QList<const TableDef*> tables{schema::findTable(QString::fromLatin1(page.tableName))};
+    static const QRegularExpression joined(QStringLiteral("\\bJOIN\\s+(\\w+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpressionMatch& match : joined.globalMatch(QString::fromLatin1(page.joinClause)))
+        tables << schema::findTable(match.captured(1));
+    tables.removeAll(nullptr);
+    return tables;
+}
+
+} // namespace
+
+QList<ListColumn> printColumns(const ListPageDef& page) {
+    QList<ListColumn> columns;
+    for (const TableDef* table : tablesRead(page))
+        for (const FieldDef& field : table->fields) {
+            const int shown = columnOf(page, field.qname());
+            ListColumn column =
+                shown >= 0 ? page.columns.at(shown) : ListColumn{field.qname(), field.qname(), field.type};
+            column.tableName = table->qsqlName();
+            columns << column;
+        }
+    return columns;
 }
 
 } // namespace listpages

@@ -29,4 +29,10 @@ const ListPageDef& vehicles();
 // The column of a field in the grid; -1 when the page shows no such column.
 int columnOf(const ListPageDef& page, const QString& fieldName);
 
+// Every field of the tables the page's statement reads, its own table first and then the joined
+// ones in join order, each read through its table. This is what the page's report template is
+// given: a template may print any field of the joined row, not only those the grid shows. A field
+// the grid shows keeps the grid's spelling and title.
+QList<ListColumn> printColumns(const ListPageDef& page);
+
 } // namespace listpages

@@ -13,6 +13,9 @@ struct ListColumn {
     QString title;     // grid title, e.g. "Client Name"
     FieldType type = FieldType::String;
     Qt::Alignment alignment = Qt::AlignLeft;
+    // The table the column is read from, so that a joined result reads it unambiguously; empty
+    // when the name alone is enough.
+    QString tableName{};
 };
 
 // Every row of a list's current result, in its current order, read once from first to last.

@@ -10,10 +10,11 @@
 StatementRowSource::StatementRowSource(TDatabase& database, const ListStatement& statement,
                                        QList<ListColumn> columns, qint64 rowCount)
     : columns_(std::move(columns)), rowCount_(rowCount), connection_(database.openReader()) {
-    // Column names come from the page's own column list, never from outside input.
+    // Column and table names come from the page's own column list, never from outside input.
     QStringList fields;
     for (const ListColumn& column : columns_)
-        fields << column.fieldName;
+        fields << (column.tableName.isEmpty() ? column.fieldName
+                                              : column.tableName + QLatin1Char('.') + column.fieldName);
     try {
         statement_ = std::make_unique<SQLite::Statement>(
             *connection_,

@@ -177,6 +177,10 @@ bool TMainForm::FormCloseQuery() {
         }
         timerPage_->HandleAction(timerPage_->StopAction);
     }
+    // A period whose row could not be written is saved or knowingly discarded before the program
+    // goes; left alone it would live on only in a recovery file the user never hears of again.
+    if (timerPage_ && !timerPage_->SettleUnsavedPeriod())
+        return false;
     if (options_ && options_->ConfirmExit)
         canClose = Prompter::current().ask(tr("Do you wish to quit the program?")) == Prompter::Answer::Yes;
     if (canClose && options_ && options_->AutoBackup)

@@ -40,10 +40,13 @@ QString askTarget(QWidget* parent, ExportFormat format, const QString& startFold
     // Our own dialog, so that tests can answer it and the overwrite question goes through the prompter.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // The save dialog lists the file types in an order of its own, not the export window's.
+    constexpr ExportFormat kFilterOrder[] = {ExportFormat::Html,     ExportFormat::Excel, ExportFormat::Word,
+                                             ExportFormat::Text,     ExportFormat::Csv,   ExportFormat::Tsv,
+                                             ExportFormat::RichText, ExportFormat::Dif,   ExportFormat::Sylk};
     QStringList filters;
-    for (const ExportFormatInfo& info : exportFormats())
-        if (info.format != ExportFormat::Clipboard)
-            filters << formatFilter(info.format);
+    for (const ExportFormat each : kFilterOrder)
+        filters << formatFilter(each);
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(formatFilter(format));
     dialog.setDefaultSuffix(QString::fromLatin1(formatInfo(format).suffix));

@@ -22,7 +22,7 @@ void TListUserControl::ExportList() {
 void TListUserControl::PrintList() {
     ReportTitle = QCoreApplication::translate("ListReports", page_.reportTitle);
     ReportFile = options_.ReportsFolder + QString::fromLatin1(page_.reportFile);
-    const std::unique_ptr<RowSource> rows = CurrentRows();
+    const std::unique_ptr<RowSource> rows = ReportRows();
     PrintListReport(this, options_.ReportsFolder, QString::fromLatin1(page_.tableName), *rows);
 }
 

@@ -461,6 +461,10 @@ std::unique_ptr<RowSource> TListUserControl::CurrentRows() const {
     return result_.rows(page_.columns);
 }
 
+std::unique_ptr<RowSource> TListUserControl::ReportRows() const {
+    return result_.rows(listpages::printColumns(page_));
+}
+
 void TListUserControl::FillNotes() {
     const int row = CurrentRow();
     const auto text = [&](const char* field) {

@@ -96,6 +96,8 @@ public:
 
     // Every row of the current result in its current order, with the grid's columns.
     std::unique_ptr<RowSource> CurrentRows() const;
+    // The same rows with every field of the tables the page reads, for its report template.
+    std::unique_ptr<RowSource> ReportRows() const;
 
     // Hooks of the pages.
     virtual void ExportList();

@@ -28,6 +28,7 @@
 #include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -166,12 +167,25 @@ void TTimerControl::buildControls() {
     auto* notesLayout = new QVBoxLayout(GroupBox2);
     notesLayout->addWidget(Notes);
 
+    // Below the tool bar the page scrolls when the window is too low for it, so no label is ever
+    // squeezed below its height (at the smallest window the boxes stand one above the other).
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("TimerPageBody"));
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
     boxes_ = new QBoxLayout(QBoxLayout::LeftToRight);
     boxes_->addWidget(GroupBox1, 1);
     boxes_->addWidget(GroupBox3, 1);
+    bodyLayout->addLayout(boxes_);
+    bodyLayout->addWidget(GroupBox2, 1);
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("TimerPageScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(body);
     contentLayout()->addWidget(ToolBar1);
-    contentLayout()->addLayout(boxes_);
-    contentLayout()->addWidget(GroupBox2, 1);
+    contentLayout()->addWidget(scroller, 1);
 
     notesSaveTimer_ = new QTimer(this);
     notesSaveTimer_->setSingleShot(true);

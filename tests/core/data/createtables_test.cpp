@@ -14,6 +14,7 @@
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -177,7 +178,7 @@ std::vector<std::string> columnNames(const QString& path, const char* table) {
 
 } // namespace
 
-TEST(CreateDataTable, EmptyFolderGetsTheFiveTablesWithTheSpecsColumns) {
+TEST(CreateDataTable, EmptyFolderGetsTheFiveTablesWithTheirColumns) {
     TempFolder folder;
     TdmData data;
     data.DataModuleCreate(folder.path());
@@ -259,7 +260,7 @@ TEST(CreateDataTable, EmptyFolderGetsTheFiveTablesWithTheSpecsColumns) {
     }
 }
 
-TEST(CreateDataTable, SchemaDescriptionMatchesTheSpec) {
+TEST(CreateDataTable, SchemaDescriptionMatchesTheDocumentedLayout) {
     ASSERT_EQ(schema::tables().size(), expectedTables().size());
     for (size_t t = 0; t < expectedTables().size(); ++t) {
         const ExpectedTable& expected = expectedTables()[t];
@@ -504,4 +505,31 @@ TEST(DataModuleCreate, ReconnectKeepsRows) {
     data.DataModuleCreate(folder.path());
     EXPECT_EQ(data.GetClientName(key), QStringLiteral("Again"));
     EXPECT_EQ(data.MainDB.databaseName(), QStringLiteral("dbMain"));
+}
+
+// The first start after rows were written takes the planner's statistics; later starts find them
+// current and write nothing, so a backup compared with its data files stays equal.
+TEST(DataModuleCreate, AStartThatFindsNothingToDoLeavesEveryFileAsItWas) {
+    TempFolder folder;
+    {
+        TdmData data;
+        data.DataModuleCreate(folder.path());
+        const QString client = rows::addClient(data, QStringLiteral("Acme"));
+        for (int i = 0; i < 20; ++i)
+            rows::addProject(data, client, QStringLiteral("Project %1").arg(i));
+    }
+    {
+        TdmData settling;
+        settling.DataModuleCreate(folder.path());
+    }
+    std::map<QString, QByteArray> before;
+    for (const QString& name : kFiveFiles)
+        before[name] = readFile(folder.file(name));
+    {
+        TdmData again;
+        again.DataModuleCreate(folder.path());
+        EXPECT_EQ(rows::count(again, QStringLiteral("Project")), 20);
+    }
+    for (const QString& name : kFiveFiles)
+        EXPECT_EQ(readFile(folder.file(name)), before[name]) << name.toStdString();
 }

@@ -122,7 +122,8 @@ TEST_F(ListResultTest, RowSourceReadsOnAWorkerWhileTheMainConnectionIsUsed) {
     });
     for (int i = 0; i < 50; ++i) {
         db.data.MainDB.closeAllDatasets();
-        EXPECT_EQ(rows::count(db.data, QStringLiteral("Timesheet")), kRows);
+        // The table also holds the two rows the joins leave out.
+        EXPECT_EQ(rows::count(db.data, QStringLiteral("Timesheet")), kRows + 2);
     }
     worker.join();
     EXPECT_EQ(read, kRows);
@@ -210,6 +211,59 @@ TEST(ListPageJoins, EachPageListsTheRowsItsJoinsKeep) {
         keys.sort();
         EXPECT_EQ(keys, expect.keys);
     }
+}
+
+// The timesheet list's report template is promised this field set; each field is read through its
+// own table, also when the statement reads the timesheet table without its index.
+TEST(ListPagePrintColumns, TimesheetRowsHoldEveryJoinedField) {
+    TestDatabase db;
+    insertRow(db.data, "CLIENT", {{"CL_PK", "C"}, {"CL_Name", "Acme"}, {"CL_AddressLIne2", "Level 3"}});
+    insertRow(db.data, "PROJECT", {{"PR_PK", "P"}, {"PR_Name", "Roof"}, {"PR_CL", "C"}, {"PR_Code", "R-1"}});
+    insertRow(db.data, "TIMESHEET",
+              {{"TS_PK", "T"}, {"TS_CL", "C"}, {"TS_PR", "P"}, {"TS_Notes", "Gutters"}});
+    const QStringList documented{"PR_NAME",         "CL_NAME",
+                                 "TS_PK",           "TS_StartDate",
+                                 "TS_StartTime",    "TS_EndDate",
+                                 "TS_EndTime",      "TS_TotalDuration",
+                                 "TS_TotalPause",   "TS_TotalInterrupt",
+                                 "TS_Rate",         "TS_Billable",
+                                 "TS_Notes",        "TS_CL",
+                                 "TS_PR",           "TS_IN",
+                                 "PR_PK",           "PR_Code",
+                                 "PR_StartDate",    "PR_EndDate",
+                                 "PR_Rate",         "PR_TotalCost",
+                                 "PR_Status",       "PR_Category",
+                                 "PR_LevelNo",      "PR_CL",
+                                 "PR_PR",           "PR_Notes",
+                                 "CL_PK",           "CL_Contact",
+                                 "CL_Email",        "CL_Phone",
+                                 "CL_Mobile",       "CL_Fax",
+                                 "CL_DefaultRate",  "CL_Notes",
+                                 "CL_AddressLine1", "CL_AddressLIne2",
+                                 "CL_Suburb",       "CL_PostCode",
+                                 "CL_State",        "TS_TotalAmount"};
+
+    ListResult result(db.data.MainDB);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
+                listpages::timesheets().columns);
+    const std::unique_ptr<RowSource> rows = result.rows(listpages::printColumns(listpages::timesheets()));
+    QHash<QString, QString> row;
+    QList<FieldValue> values;
+    ASSERT_TRUE(rows->next(values));
+    const QList<ListColumn> columns = rows->columns();
+    ASSERT_EQ(values.size(), columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        row.insert(columns.at(i).fieldName, values.at(i).asText());
+    EXPECT_FALSE(rows->next(values));
+
+    for (const QString& field : documented)
+        EXPECT_TRUE(row.contains(field)) << field.toStdString();
+    EXPECT_EQ(row.value("PR_NAME"), "Roof");
+    EXPECT_EQ(row.value("CL_NAME"), "Acme");
+    EXPECT_EQ(row.value("TS_Notes"), "Gutters");
+    EXPECT_EQ(row.value("PR_Code"), "R-1");
+    EXPECT_EQ(row.value("CL_AddressLIne2"), "Level 3");
+    EXPECT_EQ(row.value("PR_PK"), "P");
 }
 
 } // namespace

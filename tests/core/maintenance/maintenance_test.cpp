@@ -316,6 +316,26 @@ TEST_F(Maintenance, BackupOfATableWithAnotherLayoutKeepsThePreviousBackup) {
     EXPECT_EQ(entries(backupFolder), sorted(kFiles));
 }
 
+TEST_F(Maintenance, RestoreOfABackupTableWithAnotherLayoutChangesNoDataFile) {
+    addSomeRows();
+    backup();
+    ASSERT_TRUE(QFile::remove(backupFolder + QStringLiteral("vehicle.dat")));
+    {
+        SQLite::Database foreign((backupFolder + QStringLiteral("vehicle.dat")).toStdString(),
+                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        foreign.exec("CREATE TABLE VEHICLE (Plate TEXT, Owner TEXT)");
+    }
+    data.MainDB.detachTables();
+    const auto before = snapshot(dataFolder);
+    try {
+        maintenance::copyDataFiles(true, dataFolder, backupFolder, status);
+        ADD_FAILURE() << "restore did not fail";
+    } catch (const HoralynError& error) {
+        EXPECT_TRUE(error.message().contains(QLatin1String("vehicle.dat"))) << error.what();
+    }
+    EXPECT_EQ(snapshot(dataFolder), before);
+}
+
 TEST_F(Maintenance, BackupThatCannotReplaceOneTablePutsTheOthersBack) {
     backup();
     const auto previous = snapshot(backupFolder);

@@ -1,6 +1,7 @@
 #include "core/settings/globaloptions.h"
 #include "core/settings/inifile.h"
 #include "gui/app/mainform.h"
+#include "gui/timer/timercontrol.h"
 #include "gui/tree/projecttreeview.h"
 #include "gui/tree/sidepanel.h"
 #include "support/guisupport.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -37,6 +39,30 @@ TEST(MainFormStartup, EmptyProgramFolderGetsItsFoldersAndTables) {
     EXPECT_EQ(window.CloseExit->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(window.PageControl->tabPosition(), QTabWidget::South);
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 0);
+}
+
+// At the smallest size the window allows, every caption of the timer page shows whole.
+TEST(MainFormStartup, TimerPageCaptionsShowWholeAtTheSmallestSize) {
+    TempFolder program;
+    ScriptedPrompter prompter;
+    TdmData data;
+    TMainForm window(program.path(), data);
+    window.show();
+    window.resize(window.minimumSize());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window.size(), QSize(640, 480));
+    int captions = 0;
+    for (const QLabel* label : window.TimerPage()->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->wordWrap())
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        ++captions;
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_GE(label->width(), label->minimumSizeHint().width());
+        EXPECT_GE(label->height(), label->minimumSizeHint().height());
+    }
+    EXPECT_GE(captions, 6);
 }
 
 TEST(MainFormStartup, PlacementIsSavedOnCloseAndRestoredOnNextStart) {

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTest>
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +109,55 @@ TEST_F(MainWindowWithProjects, ClosingStopsARunningTimerAndWritesItsRow) {
     prompter.answer(Prompter::Answer::Yes);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), 1);
+}
+
+// A stopped period whose row could not be written (the tables went away): the close asks to save
+// it again or to discard it, and goes ahead only once one of them is done.
+TEST_F(MainWindowWithProjects, ClosingWithAnUnsavedPeriodSavesOrDiscardsItFirst) {
+    using A = Prompter::Answer;
+    struct Case {
+        const char* what;
+        std::vector<A> answers;
+        bool tablesBack;
+        bool closes;
+        int rows;
+    };
+    const Case cases[] = {
+        {"question closed", {A::Closed}, true, false, 0},
+        {"neither saved nor discarded", {A::No, A::No}, true, false, 0},
+        {"saving fails again", {A::Yes}, false, false, 0},
+        {"saved", {A::Yes}, true, true, 1},
+        {"discarded", {A::No, A::Yes}, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto window = open();
+        data.MainDB.db().exec("DELETE FROM TIMESHEET");
+        ASSERT_NO_FATAL_FAILURE(selectAndStart(*window, project));
+        clock.advanceMinutes(30);
+        data.MainDB.detachTables();
+        window->TimerPage()->HandleAction(window->TimerPage()->StopAction);
+        ASSERT_EQ(window->TimerPage()->timer().state(), TimerState::Unsaved);
+        prompter.errors.clear();
+        prompter.questions.clear();
+        if (c.tablesBack)
+            data.MainDB.attachTables();
+        for (A answer : c.answers)
+            prompter.answer(answer);
+        EXPECT_EQ(window->close(), c.closes);
+        EXPECT_EQ(prompter.questions.size(), static_cast<qsizetype>(c.answers.size()));
+        if (!c.closes) {
+            EXPECT_EQ(window->TimerPage()->timer().state(), TimerState::Unsaved);
+            data.MainDB.attachTables();
+            prompter.answer(A::No);
+            prompter.answer(A::Yes);
+            EXPECT_TRUE(window->close()); // discarded, so the next case starts afresh
+        }
+        window.reset();
+        TdmData written;
+        written.DataModuleCreate(program.file(QStringLiteral("Data")));
+        EXPECT_EQ(rows::count(written, QStringLiteral("Timesheet")), c.rows);
+    }
 }
 
 TEST_F(MainWindowWithProjects, WithoutAutoStopOnExitARunningTimerRefusesTheClose) {

@@ -58,6 +58,7 @@ struct ExportScript {
     bool cancelProgress = false;
     QStringList shown;
     QString saveTitle, saveFolder, saveFilter;
+    QStringList saveFilters;
 
     int operator()(QDialog& dialog) {
         shown << dialog.objectName();
@@ -69,6 +70,7 @@ struct ExportScript {
             saveTitle = save->windowTitle();
             saveFolder = save->directory().absolutePath();
             saveFilter = save->selectedNameFilter();
+            saveFilters = save->nameFilters();
             if (files.isEmpty())
                 return QDialog::Rejected;
             save->selectFile(files.takeFirst());
@@ -140,6 +142,11 @@ TEST_F(ExportListTest, ExportToFileAsksWhereStartingInTheProgramFolder) {
     EXPECT_EQ(script.saveTitle, QStringLiteral("Save Data to File"));
     EXPECT_EQ(script.saveFolder + QLatin1Char('/'), folder.path());
     EXPECT_EQ(script.saveFilter, QStringLiteral("CSV (Comma delimited) (*.csv)"));
+    EXPECT_EQ(
+        script.saveFilters,
+        (QStringList{"HTML Documents (*.html)", "Excel Files (*.xlsx)", "Word Documents (*.docx)",
+                     "Text Files (*.txt)", "CSV (Comma delimited) (*.csv)", "Text (Tab delimited) (*.tsv)",
+                     "Rich Text Format (*.rtf)", "Data Interchange Format (*.dif)", "SYLK Files (*.slk)"}));
     EXPECT_EQ(QString::fromUtf8(readFile(path)).count(QStringLiteral("\r\n")), 6);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
