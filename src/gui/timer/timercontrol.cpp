@@ -167,8 +167,8 @@ void TTimerControl::buildControls() {
     auto* notesLayout = new QVBoxLayout(GroupBox2);
     notesLayout->addWidget(Notes);
 
-    // Below the tool bar the page scrolls when the window is too low for it, so no label is ever
-    // squeezed below its height (at the smallest window the boxes stand one above the other).
+    // Below the tool bar the page scrolls when the window is too small for it, so no label is ever
+    // squeezed or cut (at the smallest window the boxes stand one above the other).
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("TimerPageBody"));
     auto* bodyLayout = new QVBoxLayout(body);
@@ -181,7 +181,6 @@ void TTimerControl::buildControls() {
     auto* scroller = new QScrollArea(this);
     scroller->setObjectName(QStringLiteral("TimerPageScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setWidgetResizable(true);
     scroller->setWidget(body);
     contentLayout()->addWidget(ToolBar1);
