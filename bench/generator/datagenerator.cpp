@@ -5,6 +5,7 @@
 #include "core/data/schema.h"
 #include "core/data/sqltext.h"
 #include "core/types/error.h"
+#include "core/types/paths.h"
 #include "core/types/timehelpers.h"
 
 #include <QDir>
@@ -332,7 +333,7 @@ struct ProjectRow {
 class TableWriter {
 public:
     TableWriter(const QString& folder, const TableDef& table)
-        : db_(utf8(datafiles::withDelimiter(folder) + table.qfileName()), SQLite::OPEN_READWRITE) {
+        : db_(utf8(paths::withDelimiter(folder) + table.qfileName()), SQLite::OPEN_READWRITE) {
         // Generated data can be generated again: speed matters more than surviving a crash here.
         db_.exec("PRAGMA journal_mode = MEMORY");
         db_.exec("PRAGMA synchronous = OFF");
@@ -661,7 +662,7 @@ Summary GenerateData(const Options& options) {
         sizes.vehicles < 0)
         throw HoralynError(
             QStringLiteral("Need at least one client and one project, and no negative count."));
-    const QString folder = datafiles::withDelimiter(options.folder);
+    const QString folder = paths::withDelimiter(options.folder);
     if (!QDir().mkpath(folder))
         throw HoralynError(QStringLiteral("Cannot create the folder %1.").arg(folder));
     for (const TableDef& table : schema::tables()) {
