@@ -56,8 +56,12 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
         keyStatement_ = std::make_unique<SQLite::Statement>(database_.db(),
                                                             listsql::orderedKeysSql(statement).toStdString());
         keys_.reserve(static_cast<size_t>(rowCount_));
-        // One step past a short result ends its statement at once.
-        readKeysTo(std::min<qint64>(rowCount_, kFirstKeys));
+        // A short result is read whole, which ends its statement at once.
+        const qint64 first = std::min<qint64>(rowCount_, kFirstKeys);
+        while (static_cast<qint64>(keys_.size()) < first && readNextKey(false)) {
+        }
+        if (rowCount_ == 0)
+            endKeys();
         prepareRowStatement();
     } catch (const SQLite::Exception& error) {
         close();
@@ -70,15 +74,51 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
 }
 
 void ListResult::readKeysTo(qint64 position) {
-    // The keys are read as far as a view has come; the statement stays open (and its files read-
-    // locked) until the last key is in, then it is dropped.
-    while (keyStatement_ && static_cast<qint64>(keys_.size()) <= position) {
-        if (!keyStatement_->executeStep()) {
-            keyStatement_.reset();
+    // The keys are read as far as a view has come, from whichever end is nearer: a jump to the last
+    // rows reads only the keys from there to the end. The statements stay open (and their files
+    // read-locked) until the keys from both ends meet, then they are dropped.
+    while (!keysEnded_ && position >= static_cast<qint64>(keys_.size()) &&
+           position < rowCount_ - static_cast<qint64>(lastKeys_.size())) {
+        const qint64 fromStart = position - static_cast<qint64>(keys_.size());
+        const qint64 fromEnd = rowCount_ - static_cast<qint64>(lastKeys_.size()) - 1 - position;
+        if (!readNextKey(fromEnd < fromStart))
             break;
-        }
-        keys_.push_back(keyStatement_->getColumn(0).getInt64());
     }
+}
+
+bool ListResult::readNextKey(bool fromEnd) {
+    if (keysEnded_)
+        return false;
+    if (fromEnd && !lastKeyStatement_)
+        lastKeyStatement_ = std::make_unique<SQLite::Statement>(
+            database_.db(), listsql::reversedKeysSql(statement_).toStdString());
+    SQLite::Statement& statement = fromEnd ? *lastKeyStatement_ : *keyStatement_;
+    // A statement that ends early means rows were deleted since the count: the other end's keys
+    // could then overlap, so no more are read and the positions left read as gone.
+    if (!statement.executeStep()) {
+        endKeys();
+        return false;
+    }
+    (fromEnd ? lastKeys_ : keys_).push_back(statement.getColumn(0).getInt64());
+    if (static_cast<qint64>(keys_.size() + lastKeys_.size()) >= rowCount_)
+        endKeys();
+    return true;
+}
+
+void ListResult::endKeys() {
+    keysEnded_ = true;
+    keyStatement_.reset();
+    lastKeyStatement_.reset();
+}
+
+std::optional<qint64> ListResult::keyAt(qint64 position) {
+    readKeysTo(position);
+    if (position < static_cast<qint64>(keys_.size()))
+        return keys_[static_cast<size_t>(position)];
+    const qint64 fromEnd = rowCount_ - 1 - position;
+    if (fromEnd < static_cast<qint64>(lastKeys_.size()))
+        return lastKeys_[static_cast<size_t>(fromEnd)];
+    return std::nullopt;
 }
 
 void ListResult::prepareRowStatement() {
@@ -108,8 +148,12 @@ void ListResult::close() {
     open_ = false;
     rowCount_ = 0;
     keyStatement_.reset();
+    lastKeyStatement_.reset();
+    keysEnded_ = false;
     keys_.clear();
     keys_.shrink_to_fit();
+    lastKeys_.clear();
+    lastKeys_.shrink_to_fit();
     cache_.clear();
     rowStatement_.reset();
 }
@@ -148,14 +192,13 @@ void ListResult::readWindow(qint64 position) {
     const qint64 first = std::max<qint64>(0, position - kWindowBefore);
     const qint64 last = std::min<qint64>(rowCount(), position + kWindowAfter);
     try {
-        readKeysTo(last - 1);
         for (qint64 at = first; at < last; ++at) {
             if (cache_.contains(at))
                 continue;
             Row row;
             // A key the statement no longer gives (rows deleted since the count) reads as gone.
-            if (at < static_cast<qint64>(keys_.size()))
-                readOne(keys_[static_cast<size_t>(at)], row);
+            if (const std::optional<qint64> key = keyAt(at))
+                readOne(*key, row);
             else
                 row.values.resize(columns_.size());
             cache_.insert(at, std::move(row));
@@ -181,11 +224,11 @@ FieldValue ListResult::fieldValue(qint64 position, const QString& fieldName) {
     if (!open_ || position < 0 || position >= rowCount())
         return FieldValue::null();
     try {
-        readKeysTo(position);
-        if (position >= static_cast<qint64>(keys_.size()))
+        const std::optional<qint64> key = keyAt(position);
+        if (!key)
             return FieldValue::null();
         rowStatement_->reset();
-        rowStatement_->bind(1, static_cast<int64_t>(keys_[static_cast<size_t>(position)]));
+        rowStatement_->bind(1, static_cast<int64_t>(*key));
         FieldValue value = FieldValue::null();
         if (rowStatement_->executeStep())
             for (int i = 0; i < rowStatement_->getColumnCount(); ++i)

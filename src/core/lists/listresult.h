@@ -9,6 +9,7 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace SQLite {
@@ -17,8 +18,9 @@ class Statement;
 
 // The result of a list's statement, read on demand. Opening counts the rows and reads the first
 // row keys of the ordered result (eight bytes a row); more keys are read as far as a view asks for
-// them, and the rows it shows are read by key in small windows, only a bounded number of them kept. Sorting
-// and searching are the engine's: a new order or condition opens anew.
+// them, from the start or, for a position nearer the end, from the end backwards, and the rows it
+// shows are read by key in small windows, only a bounded number of them kept. Sorting and
+// searching are the engine's: a new order or condition opens anew.
 class ListResult : public DatasetHolder {
 public:
     struct Row {
@@ -65,6 +67,9 @@ private:
     void prepareRowStatement();
     void readWindow(qint64 position);
     void readKeysTo(qint64 position);
+    bool readNextKey(bool fromEnd);
+    void endKeys();
+    std::optional<qint64> keyAt(qint64 position);
     bool readOne(qint64 key, Row& row);
 
     TDatabase& database_;
@@ -72,8 +77,12 @@ private:
     ListStatement statement_;
     QList<ListColumn> columns_;
     qint64 rowCount_ = 0;
-    std::vector<qint64> keys_;
-    std::unique_ptr<SQLite::Statement> keyStatement_; // open until every key is read
+    std::vector<qint64> keys_;     // the first keys, in order
+    std::vector<qint64> lastKeys_; // the last keys, from the last row backwards
+    // Open until the first and last keys together hold every row.
+    std::unique_ptr<SQLite::Statement> keyStatement_;
+    std::unique_ptr<SQLite::Statement> lastKeyStatement_;
+    bool keysEnded_ = false;
     std::unique_ptr<SQLite::Statement> rowStatement_;
     std::vector<int> columnIndexes_; // per column, its index in the joined row (-1: missing)
     std::vector<FieldType> rowTypes_;

@@ -2,6 +2,7 @@
 
 #include "core/data/schema.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <array>
 
@@ -66,6 +67,55 @@ QString totalOrder(const ListStatement& statement) {
 
 namespace {
 
+// The terms of an ORDER BY clause: split at the commas outside brackets and quoted texts.
+QStringList orderTerms(const QString& clause) {
+    QStringList terms;
+    int depth = 0;
+    QChar closingQuote;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < clause.size(); ++i) {
+        const QChar c = clause.at(i);
+        if (!closingQuote.isNull()) {
+            if (c == closingQuote)
+                closingQuote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            closingQuote = c;
+        } else if (c == QLatin1Char('[')) {
+            closingQuote = QLatin1Char(']');
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            terms << clause.mid(start, i - start).trimmed();
+            start = i + 1;
+        }
+    }
+    terms << clause.mid(start).trimmed();
+    terms.removeAll(QString());
+    return terms;
+}
+
+QString reversedTerm(QString term) {
+    static const QRegularExpression nullsPlace(QStringLiteral("\\s+NULLS\\s+(FIRST|LAST)$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression direction(QStringLiteral("\\s+(ASC|DESC)$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString nulls;
+    if (const QRegularExpressionMatch match = nullsPlace.match(term); match.hasMatch()) {
+        nulls = match.captured(1).compare(QLatin1String("FIRST"), Qt::CaseInsensitive) == 0
+                    ? QStringLiteral(" NULLS LAST")
+                    : QStringLiteral(" NULLS FIRST");
+        term.chop(match.capturedLength());
+    }
+    bool descending = false;
+    if (const QRegularExpressionMatch match = direction.match(term); match.hasMatch()) {
+        descending = match.captured(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+        term.chop(match.capturedLength());
+    }
+    return term + (descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) + nulls;
+}
+
 // Whether the statement sorts the whole table by one of its own fields.
 bool sortsWholeTableByOwnField(const ListStatement& statement) {
     if (!statement.WhereClause.trimmed().isEmpty())
@@ -75,12 +125,11 @@ bool sortsWholeTableByOwnField(const ListStatement& statement) {
     return table && !field.isEmpty() && table->findField(field);
 }
 
-} // namespace
-
-QString orderedRowsSql(const ListStatement& statement, const QString& selectFields) {
+// The statement with this select list and ordering in place of its own.
+QString rowsSql(const ListStatement& statement, const QString& selectFields, const QString& order) {
     ListStatement ordered = statement;
     ordered.SelectFields = selectFields;
-    ordered.OrderByClause = totalOrder(statement);
+    ordered.OrderByClause = order;
     // Every row is read and sorted anyway: one pass over the table in file order beats an index
     // walk that fetches the rows one by one from all over the file.
     if (sortsWholeTableByOwnField(statement))
@@ -88,8 +137,25 @@ QString orderedRowsSql(const ListStatement& statement, const QString& selectFiel
     return BuildSQL(ordered);
 }
 
+} // namespace
+
+QString reversedOrderBy(const QString& orderBy) {
+    QStringList terms = orderTerms(orderBy);
+    for (QString& term : terms)
+        term = reversedTerm(term);
+    return terms.join(QStringLiteral(", "));
+}
+
+QString orderedRowsSql(const ListStatement& statement, const QString& selectFields) {
+    return rowsSql(statement, selectFields, totalOrder(statement));
+}
+
 QString orderedKeysSql(const ListStatement& statement) {
     return orderedRowsSql(statement, rowIdColumn(statement));
+}
+
+QString reversedKeysSql(const ListStatement& statement) {
+    return rowsSql(statement, rowIdColumn(statement), reversedOrderBy(totalOrder(statement)));
 }
 
 QString rowByKeySql(const ListStatement& statement) {

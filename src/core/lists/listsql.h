@@ -25,8 +25,13 @@ namespace listsql {
 QString rowIdColumn(const ListStatement& statement);
 // The ordering with the row id as last key.
 QString totalOrder(const ListStatement& statement);
+// An ORDER BY clause with every term's direction flipped (a term without one is ascending), so it
+// lists the same rows last to first; NULLs, first when ascending, come last when descending.
+QString reversedOrderBy(const QString& orderBy);
 // The row keys of the result in its order.
 QString orderedKeysSql(const ListStatement& statement);
+// The row keys of the result from its last row to its first.
+QString reversedKeysSql(const ListStatement& statement);
 // The given select list over the result in its order.
 QString orderedRowsSql(const ListStatement& statement, const QString& selectFields);
 // One row of the page's joined result by its row key (one parameter).

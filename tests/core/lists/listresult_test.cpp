@@ -7,6 +7,7 @@
 #include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -16,7 +17,8 @@ ListStatement pageStatement(const ListPageDef& page, const QString& orderBy, con
 }
 
 // Three clients, four projects and a few hundred timesheets whose keys are distinct and inserted
-// out of order, with many timesheets sharing each client name.
+// out of order, with many timesheets sharing each client name and each note, and some without a
+// note.
 class ListResultTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,11 +32,14 @@ protected:
         for (int i = 0; i < kRows; ++i) {
             const int n = (i * 37) % kRows; // every number once, out of order
             const int c = n % 3 + 1;
-            insertRow(db.data, "TIMESHEET",
-                      {{"TS_PK", QStringLiteral("T%1").arg(n, 4, 10, QLatin1Char('0'))},
-                       {"TS_CL", QStringLiteral("C%1").arg(c)},
-                       {"TS_PR", QStringLiteral("P%1").arg(c)},
-                       {"TS_TotalDuration", n / 24.0}});
+            insertRow(
+                db.data, "TIMESHEET",
+                {{"TS_PK", QStringLiteral("T%1").arg(n, 4, 10, QLatin1Char('0'))},
+                 {"TS_CL", QStringLiteral("C%1").arg(c)},
+                 {"TS_PR", QStringLiteral("P%1").arg(c)},
+                 {"TS_TotalDuration", n / 24.0},
+                 // A few notes shared by many rows, and none on every fourth.
+                 {"TS_Notes", n % 4 == 0 ? QVariant() : QVariant(QStringLiteral("Note %1").arg(n % 5))}});
         }
         // Left out by the inner joins: no project, and no client.
         insertRow(db.data, "TIMESHEET", {{"TS_PK", "NOPROJECT"}, {"TS_CL", "C1"}, {"TS_PR", "P9"}});
@@ -64,6 +69,36 @@ TEST_F(ListResultTest, RowsAtAnyPositionAreThoseOfTheOrderedStatement) {
         // Reading backwards from the end finds the same rows again.
         for (qint64 position = kRows - 1; position >= 0; position -= 7)
             EXPECT_EQ(result.row(position).recordKey, engine.at(position)) << "at " << position;
+    }
+}
+
+// A jump towards the end reads the keys from the end backwards in the flipped order; wherever the
+// reading starts, each position holds the row of the ordered statement, also among equal sort
+// values (broken by the row id, which runs otherwise than the keys) and NULLs.
+TEST_F(ListResultTest, RowsReadFromTheEndFirstAreThoseOfTheOrderedStatement) {
+    std::vector<qint64> positions;
+    for (qint64 position = kRows - 1; position >= kRows - 40; --position)
+        positions.push_back(position);
+    positions.push_back(kRows * 3 / 4); // between the first keys read and the last
+    positions.push_back(kRows / 2);
+    for (qint64 position = 0; position < kRows; ++position)
+        positions.push_back(position);
+    for (const char* order : {"TS_PK ASC", "TS_PK DESC", "CL_NAME ASC", "CL_NAME DESC", "TS_Notes ASC",
+                              "TS_Notes DESC", "CL_NAME DESC, TS_Notes"}) {
+        SCOPED_TRACE(order);
+        const ListStatement statement = pageStatement(listpages::timesheets(), QString::fromLatin1(order));
+        const QStringList engine =
+            firstColumn(db.data, listsql::orderedRowsSql(statement, QStringLiteral("TS_PK")));
+        ASSERT_EQ(engine.size(), kRows);
+        ListResult result(db.data.MainDB);
+        result.open(statement, listpages::timesheets().columns);
+        ASSERT_EQ(result.rowCount(), kRows);
+        for (const qint64 position : positions) {
+            const ListResult::Row& row = result.row(position);
+            ASSERT_TRUE(row.exists) << "at " << position;
+            ASSERT_EQ(row.recordKey, engine.at(position)) << "at " << position;
+        }
+        EXPECT_EQ(result.fieldValue(kRows - 1, QStringLiteral("TS_PK")).asText(), engine.last());
     }
 }
 

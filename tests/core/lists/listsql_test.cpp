@@ -72,4 +72,33 @@ TEST(ListSql, ReadingStatementsKeepTheConditionAndBreakTiesByRowId) {
               QStringLiteral("SELECT CL_Name FROM Client ORDER BY Client.rowid "));
 }
 
+TEST(ListSql, ReversedOrderFlipsEveryTerm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"CL_NAME ASC", "CL_NAME DESC"},
+        {"TS_StartDate DESC", "TS_StartDate ASC"},
+        {"CL_NAME DESC, Timesheet.rowid", "CL_NAME ASC, Timesheet.rowid DESC"},
+        {"  PR_Name \r\n asc ,TS_PK", "PR_Name DESC, TS_PK DESC"},
+        {"TS_DESC", "TS_DESC DESC"},
+        {"COALESCE(TS_Notes, 'a, b ASC') DESC, [x, y]", "COALESCE(TS_Notes, 'a, b ASC') ASC, [x, y] DESC"},
+        {"CL_Name COLLATE NOCASE", "CL_Name COLLATE NOCASE DESC"},
+        {"TS_Rate DESC NULLS LAST", "TS_Rate ASC NULLS FIRST"},
+        {"", ""},
+    };
+    for (const auto& [clause, reversed] : cases)
+        EXPECT_EQ(listsql::reversedOrderBy(QString::fromUtf8(clause)), QString::fromUtf8(reversed)) << clause;
+}
+
+TEST(ListSql, ReversedKeysReadTheSameStatementBackwards) {
+    const ListStatement own{"Timesheet", "*", kTimesheetJoin, "", "TS_StartDate DESC"};
+    EXPECT_EQ(
+        listsql::reversedKeysSql(own),
+        QStringLiteral(
+            "SELECT Timesheet.rowid FROM Timesheet NOT INDEXED INNER JOIN PROJECT ON PR_PK = "
+            "TS_PR\r\nINNER JOIN CLIENT ON CL_PK = TS_CL ORDER BY TS_StartDate ASC, Timesheet.rowid DESC "));
+    const ListStatement found{"Client", "*", "", "(CL_Name LIKE 'Sm%')", ""};
+    EXPECT_EQ(listsql::reversedKeysSql(found),
+              QStringLiteral(
+                  "SELECT Client.rowid FROM Client WHERE (CL_Name LIKE 'Sm%') ORDER BY Client.rowid DESC "));
+}
+
 } // namespace
