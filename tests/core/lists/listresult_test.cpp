@@ -174,6 +174,9 @@ TEST_F(ListResultTest, DeletedRowReadsAsGone) {
     EXPECT_TRUE(result.row(0).recordKey.isEmpty());
     EXPECT_EQ(result.row(1).recordKey, QStringLiteral("T0001"));
     EXPECT_FALSE(result.row(200).exists);
+    // The keys of the last rows, read since, come from the end and are not moved by the two gone.
+    EXPECT_EQ(result.row(kRows - 1).recordKey, QStringLiteral("T0400"));
+    EXPECT_EQ(result.row(kRows - 40).recordKey, QStringLiteral("T0361"));
     result.open(result.statement(), result.columns());
     EXPECT_EQ(result.rowCount(), kRows - 2);
     EXPECT_EQ(result.row(0).recordKey, QStringLiteral("T0001"));
