@@ -2,13 +2,12 @@
 // tool writing the same ordered statement's columns as CSV to a file, in the same run. Memory is
 // the growth of the peak resident size during one export.
 //
-// Measured in one Release run on the shared 2-core machine under heavy load (load average 9-12),
-// so wall times are inflated alike for both sides; CPU times in parentheses:
-//   sqlite3 -csv, page columns, 1,000,000 rows, 148 MB     65.1 s
-//   CSV   1,000,000 rows, 127 MB   80.2 s (9.2 s)  = 1.23 x sqlite3; peak growth < 1 MB
-//   TSV   80.6 s   Text 98.4 s   HTML 97.1 s   RTF 112.2 s (1.65 GB)   DIF 66.5 s   SYLK 74.5 s
-//   Excel 100,000 rows 18.1 s (2.6 s CPU), 6.1 MB; 1,000,000 rows 188.9 s (22.7 s), 60.9 MB, one sheet
-//   Word  100,000 rows 15.3 s (2.4 s CPU), 4.5 MB
+// Measured in one Release run on a quiet 2-core machine (load average about 1):
+//   sqlite3 -csv, page columns, 1,000,000 rows, 148 MB     8.86 s
+//   CSV   1,000,000 rows, 127 MB   9.70 s = 1.09 x sqlite3; peak growth < 1 MB
+//   Excel 100,000 rows 2.30 s, 6.1 MB; 1,000,000 rows 20.6 s, 60.9 MB, one sheet
+// The other formats, measured only under heavy load (load average 9-12), took 0.8 to 1.4 times
+// the CSV export's time at a million rows (RTF 1.65 GB); Word 100,000 rows 2.4 s of CPU.
 #include "core/data/datamodule.h"
 #include "core/export/exporter.h"
 #include "core/lists/listpages.h"
