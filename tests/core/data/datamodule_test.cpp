@@ -5,6 +5,7 @@
 #include "core/types/guid.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -375,4 +376,20 @@ TEST_F(TimesheetReport, ClosingAllDatasetsLetsTheFilesBeDetached) {
     EXPECT_NO_THROW(data.MainDB.detachTables());
     EXPECT_NO_THROW(data.MainDB.attachTables());
     EXPECT_EQ(data.GetClientName(client), QStringLiteral("Client A"));
+}
+
+// A worker's own connection finds the table files however the data folder is named: the folder
+// goes to the engine as a file URI, where a blank, '#', '?' or '%' would otherwise mean something.
+TEST(DataModuleReader, ReadsTheAttachedTablesInAFolderWithAnyName) {
+    TempFolder parent;
+    const QString folder = parent.file(QStringLiteral("My Data #1 ?50% ü/"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TdmData data;
+    data.DataModuleCreate(folder);
+    rows::addClient(data, QStringLiteral("Acme"));
+    const std::unique_ptr<SQLite::Database> reader = data.MainDB.openReader();
+    EXPECT_EQ(reader->execAndGet("SELECT CL_Name FROM CLIENT").getString(), "Acme");
+    // Read only: the worker can never change a table file.
+    EXPECT_THROW(reader->exec("DELETE FROM CLIENT"), SQLite::Exception);
+    EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 1);
 }
