@@ -29,7 +29,9 @@
 
 namespace {
 const QString kFormName = QStringLiteral("MainForm");
-}
+// The project tree panel's width at start-up.
+constexpr int kSidePanelWidth = 140;
+} // namespace
 
 TMainForm::TMainForm(const QString& programFolder, TdmData& dataModule, QWidget* parent)
     : QMainWindow(parent), data_(dataModule) {
@@ -147,6 +149,9 @@ void TMainForm::setUpProjectTree() {
     connect(ProjectTree, &QAbstractItemView::activated, this, &TMainForm::SelectActionExecute);
     SidePanel = new TSidePanel(tr("Project Tree"), ProjectTree, this);
     addDockWidget(Qt::LeftDockWidgetArea, SidePanel);
+    // Narrow enough that a list page gets its full width beside it in a window of the designed
+    // size; the user can widen it.
+    resizeDocks({SidePanel}, {kSidePanelWidth}, Qt::Horizontal);
 }
 
 void TMainForm::SelectActionExecute() {

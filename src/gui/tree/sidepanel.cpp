@@ -20,15 +20,15 @@ TSidePanel::TSidePanel(const QString& title, QWidget* content, QWidget* parent)
     pin_->setCheckable(true);
     pin_->setChecked(true);
     pin_->setAutoRaise(true);
-    pin_->setText(QStringLiteral("Pin"));
-    pin_->setToolTip(QStringLiteral("Keep the panel open, or let it slide in and out"));
+    pin_->setText(tr("Pin"));
+    pin_->setToolTip(tr("Keep the panel open, or let it slide in and out"));
     layout->addWidget(pin_);
     setTitleBarWidget(titleBar);
     setWidget(content_);
-    setMinimumWidth(180);
+    setMinimumWidth(120);
 
     connect(pin_, &QToolButton::toggled, this, [this](bool pinned) {
-        pin_->setText(pinned ? QStringLiteral("Pin") : QStringLiteral("Unpinned"));
+        pin_->setText(pinned ? tr("Pin") : tr("Unpinned"));
         slide(pinned);
     });
 }

@@ -5,6 +5,8 @@
 #include "support/testsupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -90,3 +92,25 @@ TEST(PageNavigation, CaptionPanelClosesListPagesButNeverTheTimer) {
 }
 
 } // namespace
+
+// In a window of the designed size, each list page has its full width beside the tree panel:
+// the search box's buttons and the grid are inside the window, not cut at its edge.
+TEST(PageNavigation, ListPagesFitBesideTheTreeAtTheDesignedSize) {
+    MainWindowFixture f;
+    f.window.show();
+    f.window.resize(800, 600);
+    for (QAction* action : f.window.PageActions)
+        action->trigger();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    for (int i = 1; i < f.window.PageControl->count(); ++i) {
+        f.window.PageControl->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        auto* list = qobject_cast<TListUserControl*>(f.window.PageControl->widget(i));
+        ASSERT_NE(list, nullptr);
+        SCOPED_TRACE(list->TableName.toStdString());
+        const QRect find(list->ButtonFind->mapTo(&f.window, QPoint(0, 0)), list->ButtonFind->size());
+        EXPECT_TRUE(f.window.rect().contains(find)) << find.right() << " > " << f.window.width();
+        EXPECT_GE(list->parentWidget()->width(), list->minimumWidth());
+    }
+}
