@@ -83,9 +83,8 @@ ReportInput customTimesheetReportInput(TdmData& data, const CustomTimesheetChoic
     input.variables.insert(QStringLiteral("TotalAmount"),
                            formats.formatCurrency(Currency::fromRaw(grand.amount)));
     input.variables.insert(QStringLiteral("TimesheetCount"), QString::number(grand.count));
-    if (!projectSet.records.empty())
-        input.variables.insert(QStringLiteral("CL_Name"),
-                               projectSet.records.front().value(QStringLiteral("CL_Name")));
+    // From the client itself: a client without projects still has its name on its report.
+    input.variables.insert(QStringLiteral("CL_Name"), data.GetClientName(choice.clientKey));
     input.datasets.push_back(std::move(projectSet));
     return input;
 }

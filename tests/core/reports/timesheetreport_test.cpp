@@ -115,6 +115,15 @@ TEST_F(CustomTimesheetReport, ClientChosenListsAllItsProjectsByNameEachWithItsTi
     EXPECT_EQ(input.variables.value(QStringLiteral("TimesheetCount")), QStringLiteral("5"));
 }
 
+TEST_F(CustomTimesheetReport, AClientWithoutProjectsStillHasItsNameOnTheReport) {
+    const QString alone = rows::addClient(db.data, QStringLiteral("Alone & Co"));
+    const ReportInput input = customTimesheetReportInput(
+        db.data, {alone, {}, encode(2024, 3, 1), encode(2024, 3, 31), true}, UserFormats::fixed());
+    EXPECT_TRUE(input.datasets.at(0).records.empty());
+    EXPECT_EQ(input.variables.value(QStringLiteral("CL_Name")), QStringLiteral("Alone & Co"));
+    EXPECT_EQ(input.variables.value(QStringLiteral("TimesheetCount")), QStringLiteral("0"));
+}
+
 TEST_F(CustomTimesheetReport, ProjectChosenListsOnlyThatProject) {
     const ReportInput input = report(audit);
     EXPECT_EQ(values(input.datasets[0], "PR_Name"), (QStringList{"audit"}));
