@@ -44,12 +44,7 @@ TEditClient::TEditClient(TdmData& dataModule, const TGlobalOptions& options, QWi
     text(DBAdvEdit11, "DBAdvEdit11", address, tr("Post Code:"), "CL_PostCode",
          tr("Town, city, or suburb post code."));
 
-    QGroupBox* notes = addGroup(tr("Notes"));
-    DBMemo1 = new QPlainTextEdit(this);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setFixedHeight(80);
-    addRow(notes, QString(), DBMemo1);
-    addControl(bindMemo(r, QStringLiteral("CL_Notes"), DBMemo1));
+    DBMemo1 = addMemoGroup(tr("Notes"), "DBMemo1", QStringLiteral("CL_Notes"), 80);
 
     FormCreate();
 }

@@ -93,6 +93,17 @@ QGroupBox* TEditForm::addGroup(const QString& caption) {
     return group;
 }
 
+QPlainTextEdit* TEditForm::addMemoGroup(const QString& caption, const char* objectName, const QString& field,
+                                        int height, const QString& hint) {
+    QGroupBox* group = addGroup(caption);
+    auto* memo = new QPlainTextEdit(this);
+    memo->setObjectName(QLatin1String(objectName));
+    memo->setFixedHeight(height);
+    addRow(group, QString(), memo);
+    addControl(bindMemo(record(), field, memo), hint);
+    return memo;
+}
+
 void TEditForm::addRow(QGroupBox* group, const QString& label, QWidget* control, QWidget* extra) {
     auto* grid = static_cast<QGridLayout*>(group->layout());
     const int row = grid->rowCount();

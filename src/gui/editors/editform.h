@@ -15,6 +15,7 @@
 class EditedRecord;
 class QBoxLayout;
 class QGroupBox;
+class QPlainTextEdit;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -95,6 +96,9 @@ protected:
     QGroupBox* addGroup(const QString& caption);
     void addRow(QGroupBox* group, const QString& label, QWidget* control, QWidget* extra = nullptr);
     void addControl(FieldControl control, const QString& hint = QString());
+    // A group of its own holding one memo box bound to the field: the notes of every editor.
+    QPlainTextEdit* addMemoGroup(const QString& caption, const char* objectName, const QString& field,
+                                 int height, const QString& hint = QString());
     // Shows the record's values in every control.
     void showRecord();
 

@@ -76,12 +76,7 @@ TEditGenLedger::TEditGenLedger(TdmData& dataModule, const TGlobalOptions& option
     addControl(bindLineEdit(r, QStringLiteral("GL_ReferenceNo"), GL_ReferenceNo),
                tr("Reference no. of the payment type i.e. cheque no., receipt no. etc."));
 
-    QGroupBox* notes = addGroup(tr("Notes"));
-    GL_Notes = new QPlainTextEdit(this);
-    GL_Notes->setObjectName(QStringLiteral("GL_Notes"));
-    GL_Notes->setFixedHeight(60);
-    addRow(notes, QString(), GL_Notes);
-    addControl(bindMemo(r, QStringLiteral("GL_Notes"), GL_Notes), tr("Additional notes."));
+    GL_Notes = addMemoGroup(tr("Notes"), "GL_Notes", QStringLiteral("GL_Notes"), 60, tr("Additional notes."));
 
     FormCreate();
 }

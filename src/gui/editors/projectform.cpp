@@ -66,12 +66,7 @@ TEditProject::TEditProject(TdmData& dataModule, const TGlobalOptions& options, Q
     amount(PR_Rate, "PR_Rate", tr("Rate:"));
     amount(PR_TotalCost, "PR_TotalCost", tr("Total Cost:"));
 
-    QGroupBox* description = addGroup(tr("Description"));
-    DBMemo1 = new QPlainTextEdit(this);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setFixedHeight(80);
-    addRow(description, QString(), DBMemo1);
-    addControl(bindMemo(r, QStringLiteral("PR_Notes"), DBMemo1));
+    DBMemo1 = addMemoGroup(tr("Description"), "DBMemo1", QStringLiteral("PR_Notes"), 80);
 
     FormCreate();
 }

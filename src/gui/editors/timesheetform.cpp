@@ -71,12 +71,7 @@ TEditTimesheet::TEditTimesheet(TdmData& dataModule, const TGlobalOptions& option
     DBText1->hide();
     addControl(bindLabel(r, QStringLiteral("TS_InvoiceNo"), DBText1));
 
-    QGroupBox* notes = addGroup(tr("Notes"));
-    DBMemo1 = new QPlainTextEdit(this);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setFixedHeight(80);
-    addRow(notes, QString(), DBMemo1);
-    addControl(bindMemo(r, QStringLiteral("TS_Notes"), DBMemo1));
+    DBMemo1 = addMemoGroup(tr("Notes"), "DBMemo1", QStringLiteral("TS_Notes"), 80);
 
     FormCreate();
 }

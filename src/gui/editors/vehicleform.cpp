@@ -62,12 +62,7 @@ TEditVehicle::TEditVehicle(TdmData& dataModule, const TGlobalOptions& options, Q
     addRow(details, tr("Description:"), VE_TripDescription);
     addControl(bindMemo(r, QStringLiteral("VE_TripDescription"), VE_TripDescription));
 
-    QGroupBox* notes = addGroup(tr("Notes"));
-    VE_Notes = new QPlainTextEdit(this);
-    VE_Notes->setObjectName(QStringLiteral("VE_Notes"));
-    VE_Notes->setFixedHeight(60);
-    addRow(notes, QString(), VE_Notes);
-    addControl(bindMemo(r, QStringLiteral("VE_Notes"), VE_Notes));
+    VE_Notes = addMemoGroup(tr("Notes"), "VE_Notes", QStringLiteral("VE_Notes"), 60);
 
     FormCreate();
 }
