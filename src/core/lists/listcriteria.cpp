@@ -30,13 +30,32 @@ QString joinedLines(const QStringList& conditions) {
     return result;
 }
 
+// A typed name matches the names that start with it, every character as itself: a client called
+// "50% Off" or "a_b" is found by what its name says, and nothing else is.
+QString startsWith(const char* field, const QString& typed) {
+    QString pattern;
+    for (const QChar c : trimmed(typed)) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    pattern += QLatin1Char('%');
+    return QStringLiteral("(%1 LIKE %2 ESCAPE '\\')").arg(QLatin1String(field), sql::quotedLiteral(pattern));
+}
+
+// A choice through the project tree wins over the text in its box; the box's text counts only
+// when nothing was chosen for it.
 QStringList keyConditions(const char* clientField, const char* projectField, const QString& clientKey,
-                          const QString& projectKey) {
+                          const QString& projectKey, const TypedNames& typed) {
     QStringList conditions;
     if (!clientKey.isEmpty())
         conditions << equals(clientField, clientKey);
+    else if (!typed.clientName.isEmpty())
+        conditions << startsWith("CL_Name", typed.clientName);
     if (!projectKey.isEmpty())
         conditions << equals(projectField, projectKey);
+    else if (!typed.projectName.isEmpty())
+        conditions << startsWith("PR_Name", typed.projectName);
     return conditions;
 }
 
@@ -64,13 +83,14 @@ QString clientsWhere(const QString& nameBox, const QString& contactBox) {
     return where;
 }
 
-QString projectsWhere(const QString& clientKey, const QString& projectKey) {
-    return joinedLines(keyConditions("PR_CL", "PR_PK", clientKey, projectKey));
+QString projectsWhere(const QString& clientKey, const QString& projectKey, const TypedNames& typed) {
+    return joinedLines(keyConditions("PR_CL", "PR_PK", clientKey, projectKey, typed));
 }
 
 QString timesheetsWhere(const QString& clientKey, const QString& projectKey,
-                        std::optional<TDateTime> startDate, std::optional<TDateTime> endDate) {
-    QStringList conditions = keyConditions("TS_CL", "TS_PR", clientKey, projectKey);
+                        std::optional<TDateTime> startDate, std::optional<TDateTime> endDate,
+                        const TypedNames& typed) {
+    QStringList conditions = keyConditions("TS_CL", "TS_PR", clientKey, projectKey, typed);
     if (startDate)
         conditions << dateBound("TS_STARTDATE", ">=", *startDate);
     if (endDate)
@@ -78,12 +98,17 @@ QString timesheetsWhere(const QString& clientKey, const QString& projectKey,
     return joinedLines(conditions);
 }
 
-QString accountsWhere(const QString& clientKey) {
-    return clientKey.isEmpty() ? QString() : equals("PR_CL", clientKey);
+QString accountsWhere(const QString& clientKey, const TypedNames& typed) {
+    // By the entry's own client: the joined project's client would leave out every entry made
+    // without a project. A chosen project still stands for its client's entries.
+    QStringList conditions = keyConditions("GL_CL", "", clientKey, QString(), typed);
+    if (conditions.size() == 1 && typed.projectName.isEmpty())
+        return conditions.first();
+    return joinedLines(conditions);
 }
 
-QString vehiclesWhere(const QString& clientKey, const QString& projectKey) {
-    return joinedLines(keyConditions("VE_CL", "VE_PR", clientKey, projectKey));
+QString vehiclesWhere(const QString& clientKey, const QString& projectKey, const TypedNames& typed) {
+    return joinedLines(keyConditions("VE_CL", "VE_PR", clientKey, projectKey, typed));
 }
 
 } // namespace listcriteria

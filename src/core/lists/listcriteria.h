@@ -14,17 +14,25 @@ namespace listcriteria {
 // removed and "%" appended. "%" and "_" typed by the user stay wildcards.
 QString prefixPattern(const QString& text);
 
+// What the user typed into a page's client and project boxes, each searched by the start of the
+// name when no choice through the project tree stands for it.
+struct TypedNames {
+    QString clientName;
+    QString projectName;
+};
+
 // Clients: a prefix match on the name and on the contact box, each only when its box is not empty.
 QString clientsWhere(const QString& nameBox, const QString& contactBox);
 // Projects: the chosen client's projects, or the one chosen project.
-QString projectsWhere(const QString& clientKey, const QString& projectKey);
+QString projectsWhere(const QString& clientKey, const QString& projectKey, const TypedNames& typed = {});
 // Timesheets: the chosen client and project, and the days the timesheet starts on or after and
 // ends on or before (both inclusive).
 QString timesheetsWhere(const QString& clientKey, const QString& projectKey,
-                        std::optional<TDateTime> startDate, std::optional<TDateTime> endDate);
-// Debits/credits: the entries whose project belongs to the chosen client.
-QString accountsWhere(const QString& clientKey);
+                        std::optional<TDateTime> startDate, std::optional<TDateTime> endDate,
+                        const TypedNames& typed = {});
+// Debits/credits: the chosen client's entries, with a project or without one.
+QString accountsWhere(const QString& clientKey, const TypedNames& typed = {});
 // Vehicle trips: the chosen client and project.
-QString vehiclesWhere(const QString& clientKey, const QString& projectKey);
+QString vehiclesWhere(const QString& clientKey, const QString& projectKey, const TypedNames& typed = {});
 
 } // namespace listcriteria

@@ -11,8 +11,12 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <SQLiteCpp/Database.h>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <vector>
 
 using namespace fileops;
@@ -21,8 +25,57 @@ namespace maintenance {
 
 namespace {
 
+// Makes the copy of one table file in the destination folder, as a partial file on its way to disk.
+using CopyMaker = std::function<WrittenCopy(PartialFiles& partials, const TableDef& table,
+                                            const QString& sourcePath, const QString& folder)>;
+
+WrittenCopy copyFileBytes(PartialFiles& partials, const TableDef& table, const QString& sourcePath,
+                          const QString& folder) {
+    return startCopy(partials, sourcePath, folder, table.qfileName());
+}
+
+// The table as one reading of the engine sees it, page by page: whatever the program writes
+// meanwhile is either wholly in the copy or wholly out of it.
+WrittenCopy copyThroughEngine(SQLite::Database& reader, PartialFiles& partials, const TableDef& table,
+                              const QString& sourcePath, const QString& folder) {
+    WrittenCopy copy;
+    copy.file = FileHandle(partials.create(folder, table.qfileName(), copy.path));
+    struct stat info {};
+    if (::stat(encoded(sourcePath).constData(), &info) == 0)
+        ::fchmod(copy.file.get(), info.st_mode & 0666);
+    step();
+    SQLite::Database destination(copy.path.toStdString(), SQLite::OPEN_READWRITE);
+    // A scratch file until it is flushed and renamed: no journal of its own to leave behind.
+    destination.exec("PRAGMA journal_mode = OFF");
+    destination.exec("PRAGMA synchronous = OFF");
+    sqlite3_backup* backup =
+        sqlite3_backup_init(destination.getHandle(), "main", reader.getHandle(), table.schemaName);
+    if (!backup)
+        throw HoralynError(QString::fromUtf8(sqlite3_errmsg(destination.getHandle())));
+    // A few megabytes at a time: between the steps the table is free, so a write of the program
+    // waits for one step at most instead of the whole copy (and the copy starts over after it).
+    // A write holding the table makes a step wait for it rather than fail.
+    constexpr int kPagesPerStep = 4096;
+    int stepped = SQLITE_OK;
+    for (int waits = 0; waits < 200;) {
+        stepped = sqlite3_backup_step(backup, kPagesPerStep);
+        if (stepped == SQLITE_BUSY || stepped == SQLITE_LOCKED) {
+            ++waits;
+            sqlite3_sleep(50);
+            continue;
+        }
+        if (stepped != SQLITE_OK)
+            break;
+        waits = 0;
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK)
+        throw HoralynError(QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished)));
+    return copy;
+}
+
 void copyTables(const QString& source, const QString& destination, bool restore,
-                const MaintenanceStatus& status) {
+                const MaintenanceStatus& status, const CopyMaker& makeCopy) {
     const QString from = paths::withDelimiter(source);
     const QString to = paths::withDelimiter(destination);
     const QString unchanged =
@@ -69,7 +122,7 @@ void copyTables(const QString& source, const QString& destination, bool restore,
         }
         if (!problem) {
             try {
-                copies.push_back(startCopy(partials, sourcePath, to, name));
+                copies.push_back(makeCopy(partials, table, sourcePath, to));
             } catch (const HoralynError& error) {
                 throw writeError(name, error.message());
             }
@@ -98,12 +151,7 @@ void copyTables(const QString& source, const QString& destination, bool restore,
     partials.keepAll();
 }
 
-} // namespace
-
-void copyDataFiles(bool restore, const QString& dataFolder, const QString& backupFolder,
-                   const MaintenanceStatus& status) {
-    if (!QFileInfo(dataFolder).isDir())
-        return;
+void makeBackupFolder(const QString& backupFolder) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(backupFolder.toStdString()), error);
     if (error || !QFileInfo(backupFolder).isDir())
@@ -111,11 +159,35 @@ void copyDataFiles(bool restore, const QString& dataFolder, const QString& backu
             QCoreApplication::translate("Maintenance", "Cannot create the backup folder %1: %2")
                 .arg(native(backupFolder),
                      error ? QString::fromLocal8Bit(error.message().c_str()) : systemText(ENOTDIR)));
+}
+
+} // namespace
+
+void copyDataFiles(bool restore, const QString& dataFolder, const QString& backupFolder,
+                   const MaintenanceStatus& status) {
+    if (!QFileInfo(dataFolder).isDir())
+        return;
+    makeBackupFolder(backupFolder);
     RecoverInterruptedMaintenance(dataFolder, backupFolder);
     if (restore)
-        copyTables(backupFolder, dataFolder, true, status);
+        copyTables(backupFolder, dataFolder, true, status, copyFileBytes);
     else
-        copyTables(dataFolder, backupFolder, false, status);
+        copyTables(dataFolder, backupFolder, false, status, copyFileBytes);
+}
+
+void backupWhileInUse(SQLite::Database& reader, const QString& dataFolder, const QString& backupFolder,
+                      const MaintenanceStatus& status) {
+    if (!QFileInfo(dataFolder).isDir())
+        return;
+    makeBackupFolder(backupFolder);
+    // The data folder is the program's own while its tables are open; only what an earlier
+    // backup left in the backup folder is settled.
+    recoverFolder(backupFolder);
+    copyTables(dataFolder, backupFolder, false, status,
+               [&reader](PartialFiles& partials, const TableDef& table, const QString& sourcePath,
+                         const QString& folder) {
+                   return copyThroughEngine(reader, partials, table, sourcePath, folder);
+               });
 }
 
 } // namespace maintenance

@@ -3,6 +3,9 @@
 #include "core/maintenance/tablefiles.h"
 
 class TdmData;
+namespace SQLite {
+class Database;
+}
 
 // Backup and restore: the five table files copied between the data folder and the backup folder,
 // all or none. Every table is copied and checked first; the destination's files are replaced,
@@ -18,6 +21,14 @@ namespace maintenance {
 // operation left in both folders first.
 void copyDataFiles(bool restore, const QString& dataFolder, const QString& backupFolder,
                    const MaintenanceStatus& status);
+
+// The backup while the program goes on reading and writing its tables: each table is copied from
+// one consistent reading of it on `reader` (a connection of the worker's own with the tables
+// attached under their schema names), then checked, and the backup folder's set is replaced as
+// above. The tables stay attached to the program's connection; a write of the program waits
+// while a table is being read, at most for the time its copy takes.
+void backupWhileInUse(SQLite::Database& reader, const QString& dataFolder, const QString& backupFolder,
+                      const MaintenanceStatus& status);
 
 } // namespace maintenance
 

@@ -4,6 +4,7 @@
 #include "core/maintenance/journal.h"
 #include "core/settings/globaloptions.h"
 #include "gui/app/maintenancecommands.h"
+#include "gui/app/periodicbackup.h"
 #include "gui/app/recordcommands.h"
 #include "gui/app/reportsmenu.h"
 #include "gui/app/shellcommands.h"
@@ -106,24 +107,31 @@ void TMainForm::setUpMenus() {
     connect(CloseExit, &QAction::triggered, this, &QWidget::close);
 
     const auto status = [this](const QString& text) { ShowMaintenanceStatus(text); };
+    // A periodic backup under way reads the files that these commands detach or replace: each
+    // command lets it finish first.
+    const auto ready = [this] {
+        if (Shell && Shell->PeriodicBackup)
+            Shell->PeriodicBackup->waitForFinished();
+        return options_ != nullptr;
+    };
     BackupAction = MakeAction(this, "BackupAction", tr("Backup"), tr("Backup the data files."));
-    connect(BackupAction, &QAction::triggered, this, [this, status] {
-        if (options_)
+    connect(BackupAction, &QAction::triggered, this, [this, status, ready] {
+        if (ready())
             BackupOrRestore(data_, *options_, status, false);
     });
     RestoreAction = MakeAction(this, "RestoreAction", tr("Restore"), tr("Restore the data files."));
-    connect(RestoreAction, &QAction::triggered, this, [this, status] {
-        if (options_)
+    connect(RestoreAction, &QAction::triggered, this, [this, status, ready] {
+        if (ready())
             BackupOrRestore(data_, *options_, status, true);
     });
     OptimizeAction = MakeAction(this, "OptimizeAction", tr("Optimize"), tr("Optimize the data files."));
-    connect(OptimizeAction, &QAction::triggered, this, [this, status] {
-        if (options_)
+    connect(OptimizeAction, &QAction::triggered, this, [this, status, ready] {
+        if (ready())
             OptimizeActionExecute(data_, *options_, status);
     });
     RepairAction = MakeAction(this, "RepairAction", tr("Repair"), tr("Repair damaged data files."));
-    connect(RepairAction, &QAction::triggered, this, [this, status] {
-        if (options_)
+    connect(RepairAction, &QAction::triggered, this, [this, status, ready] {
+        if (ready())
             RepairActionExecute(data_, *options_, status);
     });
 

@@ -9,6 +9,7 @@
 #include "core/settings/globaloptions.h"
 #include "core/types/clock.h"
 #include "core/types/paths.h"
+#include "core/types/userformats.h"
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
 
@@ -82,6 +83,13 @@ private:
 
 // Closes the datasets and detaches the tables for the scope, marking maintenance as running
 // from before the tables go until after they are back.
+// What the status bar says when an operation is done, in place of its last progress text.
+void showDone(const MaintenanceStatus& status, const char* operation) {
+    if (status)
+        status(QCoreApplication::translate("Maintenance", operation)
+                   .arg(UserFormats::current().formatTime(Clock::current().now())));
+}
+
 struct MaintenanceScope {
     explicit MaintenanceScope(TdmData& data) : detached(data.MainDB) {}
     MaintenanceRunning running;
@@ -122,7 +130,9 @@ void RunWithProgress(const QString& caption, const MaintenanceStatus& status,
         std::rethrow_exception(failure);
 }
 
-void CopyWithProgress(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status,
+namespace {
+
+void copyWithProgress(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status,
                       bool restore) {
     const QString dataFolder = paths::withDelimiter(options.DataFolder());
     const QString backupFolder = paths::withDelimiter(options.BackupLocation);
@@ -135,13 +145,19 @@ void CopyWithProgress(TdmData& data, const TGlobalOptions& options, const Mainte
     scope.detached.attach();
 }
 
+} // namespace
+
 void BackupOrRestore(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status,
                      bool restore) {
     if (restore && !confirmed(kRestoreQuestion))
         return;
     try {
-        CopyWithProgress(data, options, status, restore);
+        copyWithProgress(data, options, status, restore);
+        showDone(status, restore ? QT_TRANSLATE_NOOP("Maintenance", "Restore done at %1")
+                                 : QT_TRANSLATE_NOOP("Maintenance", "Backup done at %1"));
     } catch (const std::exception& error) {
+        if (status)
+            status(QString());
         ReportException(error);
     }
 }
@@ -156,7 +172,10 @@ void OptimizeActionExecute(TdmData& data, const TGlobalOptions&, const Maintenan
             QCoreApplication::translate("Maintenance", "Optimize"), status,
             [&](const MaintenanceStatus& progress) { maintenance::optimizeTables(folder, progress); });
         scope.detached.attach();
+        showDone(status, QT_TRANSLATE_NOOP("Maintenance", "Optimize done at %1"));
     } catch (const std::exception& error) {
+        if (status)
+            status(QString());
         ReportException(error);
     }
 }
@@ -180,9 +199,12 @@ void RepairActionExecute(TdmData& data, const TGlobalOptions&, const Maintenance
             report.attachError = QString::fromUtf8(error.what());
         }
     } catch (const std::exception& error) {
+        if (status)
+            status(QString());
         ReportException(error);
         return;
     }
+    showDone(status, QT_TRANSLATE_NOOP("Maintenance", "Repair done at %1"));
     if (report.anyDamaged())
         Prompter::current().inform(QStringLiteral("Repair found damaged data files:\n\n") + report.text());
 }

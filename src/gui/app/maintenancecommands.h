@@ -12,7 +12,8 @@ class TGlobalOptions;
 // modal progress window that shows the status texts, and attaches the tables again. While it
 // runs MaintenanceState says so, and timed pages leave the tables alone. Errors are shown
 // through the application's error report. Progress texts also go to the status sink (the main
-// window's status bar).
+// window's status bar), which says at the end when the operation was done, or is emptied when it
+// failed.
 
 // The texts of the two confirmations.
 extern const QString kRestoreQuestion;
@@ -26,11 +27,6 @@ inline constexpr char kMaintenanceProgressName[] = "MaintenanceProgress";
 // is done, throwing again what it threw.
 void RunWithProgress(const QString& caption, const MaintenanceStatus& status,
                      const std::function<void(const MaintenanceStatus&)>& work);
-
-// The backup (restore false) or restore itself, asking nothing and throwing what fails: for the
-// commands below and the periodic backup, which reports its errors its own way.
-void CopyWithProgress(TdmData& data, const TGlobalOptions& options, const MaintenanceStatus& status,
-                      bool restore);
 
 // Backup asks nothing (it also runs unasked when the program closes with automatic backup on);
 // restore asks first and does nothing unless the answer is Yes.

@@ -1,31 +1,39 @@
 #pragma once
 
+#include "core/maintenance/tablefiles.h"
 #include "core/types/datetime.h"
 
 #include <QObject>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QThread;
 class QTimer;
 class TGlobalOptions;
 
 // Backs up the data files every "Backup Interval" minutes while "Periodic Backup" is on, through
-// the same checked backup as File, Backup, without asking. A backup that falls due while a write
-// may be in progress (an editor or any other dialog is open, a data file command is running) is
-// put off and tried again a minute later. The result goes to the status bar; a failure is also
-// shown once as a message, until a backup succeeds again.
+// the same checked backup as File, Backup, without asking and without taking the window: the copy
+// runs on a worker thread while the pages and editors stay in use, and its progress shows in the
+// status bar. A backup that falls due while a write may be in progress (an editor or any other
+// dialog is open, a data file command is running) waits for the first tick at a quiet moment. The
+// result goes to the status bar; a failure is also shown once as a message, until a backup
+// succeeds again.
 class TPeriodicBackup : public QObject {
     Q_OBJECT
 public:
-    // Makes the backup; throws HoralynError when it fails.
-    using Backup = std::function<void()>;
+    // The backup's work, run on a worker thread; throws HoralynError when it fails.
+    using Work = std::function<void(const MaintenanceStatus& progress)>;
+    // Prepares the work on the GUI thread, taking from the program what the worker needs; may
+    // throw HoralynError, and may return no work when there is nothing to back up.
+    using Backup = std::function<Work()>;
     // Whether a backup now could disturb a write in progress.
     using Busy = std::function<bool()>;
     using Status = std::function<void(const QString&)>;
 
-    static constexpr int kRetryMinutes = 1;
-
     TPeriodicBackup(const TGlobalOptions& options, Backup backup, Status status, QObject* parent = nullptr);
+    ~TPeriodicBackup() override;
 
     // Open dialogs or popups count as busy unless told otherwise.
     static bool ApplicationBusy();
@@ -34,13 +42,24 @@ public:
     // Follows the settings: starts counting from now when turned on or when the interval changed,
     // stops when turned off.
     void SettingsChanged(TDateTime now);
-    // The GUI timer's tick: makes the backup when it is due.
+    // The GUI timer's tick: starts the backup when it is due.
     void Tick(TDateTime now);
 
     // When the next backup is due; empty while off.
     std::optional<TDateTime> NextDue() const { return due_; }
 
+    bool isRunning() const { return worker_ != nullptr; }
+    // Returns once a backup under way is done and its result reported; at once when none runs.
+    // Whatever replaces or detaches the data files waits here first.
+    void waitForFinished();
+
+signals:
+    void finished();
+
 private:
+    void complete();
+    void report(const QString& failure);
+
     const TGlobalOptions& options_;
     Backup backup_;
     Status status_;
@@ -48,6 +67,8 @@ private:
     QTimer* timer_ = nullptr;
     std::optional<TDateTime> due_;
     int interval_ = 0;
-    bool running_ = false;
     bool failureShown_ = false;
+    std::unique_ptr<QThread> worker_;
+    std::exception_ptr failure_; // written by the worker, read after it ended
+    TDateTime startedAt_ = 0;
 };

@@ -1,12 +1,14 @@
 #include "shellcommands.h"
 
+#include "core/data/datamodule.h"
+#include "core/maintenance/backup.h"
 #include "core/settings/globaloptions.h"
 #include "core/timer/workperiod.h"
 #include "core/types/clock.h"
+#include "core/types/paths.h"
 #include "core/types/timehelpers.h"
 #include "gui/app/aboutform.h"
 #include "gui/app/mainform.h"
-#include "gui/app/maintenancecommands.h"
 #include "gui/app/periodicbackup.h"
 #include "gui/app/trayicon.h"
 #include "gui/common/actions.h"
@@ -22,7 +24,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <SQLiteCpp/Database.h>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -67,11 +71,16 @@ void TShellCommands::setUpMenus() {
 
 void TShellCommands::setUpBackup() {
     const auto status = [this](const QString& text) { window_.ShowMaintenanceStatus(text); };
-    const auto backup = [this, status] {
+    const auto backup = [this]() -> TPeriodicBackup::Work {
         const TGlobalOptions* options = window_.GlobalOptions();
         if (!options)
-            return;
-        CopyWithProgress(window_.Data(), *options, status, false);
+            return {};
+        const QString dataFolder = paths::withDelimiter(options->DataFolder());
+        const QString backupFolder = paths::withDelimiter(options->BackupLocation);
+        const std::shared_ptr<SQLite::Database> reader = window_.Data().MainDB.openReader();
+        return [reader, dataFolder, backupFolder](const MaintenanceStatus& progress) {
+            maintenance::backupWhileInUse(*reader, dataFolder, backupFolder, progress);
+        };
     };
     if (!window_.GlobalOptions())
         return;

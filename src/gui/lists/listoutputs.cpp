@@ -9,6 +9,8 @@
 #include "gui/reports/viewnotes.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
 
 void TListUserControl::ExportList() {
     const std::unique_ptr<RowSource> rows = CurrentRows();
@@ -29,7 +31,8 @@ void TListUserControl::PrintList() {
 void TListUserControl::DesignList() {
     ReportTitle = QCoreApplication::translate("ListReports", page_.reportTitle);
     ReportFile = options_.ReportsFolder + QString::fromLatin1(page_.reportFile);
-    notAvailableYet(tr("Report design"));
+    // Templates are plain HTML files: the desktop's editor for them is the designer.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ReportFile));
 }
 
 void TListUserControl::ViewNotes() {

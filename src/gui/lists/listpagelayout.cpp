@@ -194,7 +194,12 @@ QLineEdit* TListUserControl::addPlainCriterion(const QString& label, const QStri
     box->setObjectName(name);
     addCriterion(label, box, row, column);
     plainCriteria_ << box;
+    runFindOnEnter(box);
     return box;
+}
+
+void TListUserControl::runFindOnEnter(QLineEdit* box) {
+    connect(box, &QLineEdit::returnPressed, FindAction, &QAction::trigger);
 }
 
 void TListUserControl::ResetColumnsActionExecute() {

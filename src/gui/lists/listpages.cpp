@@ -30,6 +30,18 @@ TClientCriteriaList::TClientCriteriaList(const ListPageDef& page, TdmData& dataM
     addCriterion(tr("Client:"), CL_Name, 0, 0);
     connect(CL_Name, &TButtonEdit::clickBtn, this, &TClientCriteriaList::CL_NameClickBtn);
     PR_Name = addPlainCriterion(tr("Project:"), QStringLiteral("PR_Name"), 0, 1);
+    // Typing over a choice undoes it: the box's text is then what is searched for.
+    connect(CL_Name, &QLineEdit::textEdited, this, [this] {
+        ClientKey.clear();
+        ProjectKey.clear();
+    });
+    connect(PR_Name, &QLineEdit::textEdited, this, [this] { ProjectKey.clear(); });
+    runFindOnEnter(CL_Name);
+}
+
+listcriteria::TypedNames TClientCriteriaList::typedNames() const {
+    return {ClientKey.isEmpty() ? CL_Name->text() : QString(),
+            ProjectKey.isEmpty() ? PR_Name->text() : QString()};
 }
 
 void TClientCriteriaList::CL_NameClickBtn() {
@@ -69,7 +81,7 @@ TListProjects::TListProjects(const QString&, QWidget* parent, TdmData& dataModul
     : TClientCriteriaList(listpages::projects(), dataModule, options, parent) {}
 
 void TListProjects::FindRecords() {
-    WhereClause = listcriteria::projectsWhere(ClientKey, ProjectKey);
+    WhereClause = listcriteria::projectsWhere(ClientKey, ProjectKey, typedNames());
     TListUserControl::FindRecords();
 }
 
@@ -82,6 +94,8 @@ TListTimesheets::TListTimesheets(const QString&, QWidget* parent, TdmData& dataM
     TS_EndDate = new TDateBox(tr("Select End Date"), SearchBox);
     TS_EndDate->setObjectName(QStringLiteral("TS_EndDate"));
     addCriterion(tr("End Date:"), TS_EndDate, 1, 1);
+    runFindOnEnter(TS_StartDate);
+    runFindOnEnter(TS_EndDate);
     setMinimumWidth(493);
     model()->setDisplayText([this](int column, const FieldValue&, const QString& text) {
         return ListGridGetDisplText(column, text);
@@ -96,8 +110,8 @@ QString TListTimesheets::ListGridGetDisplText(int column, const QString& text) c
 }
 
 void TListTimesheets::FindRecords() {
-    WhereClause =
-        listcriteria::timesheetsWhere(ClientKey, ProjectKey, TS_StartDate->date(), TS_EndDate->date());
+    WhereClause = listcriteria::timesheetsWhere(ClientKey, ProjectKey, TS_StartDate->date(),
+                                                TS_EndDate->date(), typedNames());
     TListUserControl::FindRecords();
 }
 
@@ -116,7 +130,7 @@ TListGeneralLedger::TListGeneralLedger(const QString&, QWidget* parent, TdmData&
     : TClientCriteriaList(listpages::accounts(), dataModule, options, parent) {}
 
 void TListGeneralLedger::FindRecords() {
-    WhereClause = listcriteria::accountsWhere(ClientKey);
+    WhereClause = listcriteria::accountsWhere(ClientKey, typedNames());
     TListUserControl::FindRecords();
 }
 
@@ -125,6 +139,6 @@ TListVehicles::TListVehicles(const QString&, QWidget* parent, TdmData& dataModul
     : TClientCriteriaList(listpages::vehicles(), dataModule, options, parent) {}
 
 void TListVehicles::FindRecords() {
-    WhereClause = listcriteria::vehiclesWhere(ClientKey, ProjectKey);
+    WhereClause = listcriteria::vehiclesWhere(ClientKey, ProjectKey, typedNames());
     TListUserControl::FindRecords();
 }

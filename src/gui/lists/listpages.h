@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lists/listcriteria.h"
 #include "gui/lists/listusercontrol.h"
 
 #include <optional>
@@ -20,8 +21,9 @@ public:
     void FindRecords() override;
 };
 
-// The pages searched by a client or project chosen from the tree: the client box shows the choice,
-// the keys are what the search uses.
+// The pages searched by a client or project chosen from the tree, or by the start of a name typed
+// into the client or project box: a choice shows in the boxes and its keys are what the search
+// uses; typing over a choice undoes it.
 class TClientCriteriaList : public TListUserControl {
     Q_OBJECT
 public:
@@ -37,6 +39,8 @@ public:
     void CL_NameClickBtn();
     void ClearCriteria() override;
     bool HasOtherCriteria() override;
+    // The boxes' texts that no choice stands for.
+    listcriteria::TypedNames typedNames() const;
 };
 
 class TListProjects : public TClientCriteriaList {

@@ -2,6 +2,7 @@
 
 #include "core/data/datamodule.h"
 #include "core/lists/listdisplay.h"
+#include "core/maintenance/maintenancestate.h"
 #include "gui/common/actions.h"
 #include "gui/common/prompter.h"
 #include "gui/common/zullabel.h"
@@ -39,6 +40,10 @@ TListUserControl::TListUserControl(const ListPageDef& page, TdmData& dataModule,
     createActions();
     createSearchBox();
     createGrid();
+    connect(&MaintenanceState::instance(), &MaintenanceState::runningChanged, this, [this](bool running) {
+        if (!running)
+            reopenAfterMaintenance();
+    });
 }
 
 TListUserControl::~TListUserControl() {
@@ -71,14 +76,23 @@ void TListUserControl::BuildSQL() {
 }
 
 void TListUserControl::RefreshList() {
+    openResult(std::nullopt);
+}
+
+void TListUserControl::openResult(std::optional<GridPlace> place) {
     RecordCountLabel->Clear();
     WaitCursor wait;
     try {
         result_.open(built_, page_.columns);
         model_->resultChanged();
         RecordCountLabel->setText(tr("Total No. of Records Found: %1").arg(result_.rowCount()));
-        if (result_.rowCount() > 0)
-            ListGrid->setCurrentIndex(model_->index(0, 0));
+        if (result_.rowCount() > 0) {
+            const int row = place ? int(std::min<qint64>(place->first, result_.rowCount() - 1)) : 0;
+            const QModelIndex current = model_->index(row, place ? place->second : 0);
+            ListGrid->setCurrentIndex(current);
+            if (place)
+                ListGrid->scrollTo(current, QAbstractItemView::PositionAtCenter);
+        }
         EnableActions();
     } catch (const std::exception& error) {
         model_->resultChanged();
@@ -88,10 +102,23 @@ void TListUserControl::RefreshList() {
 }
 
 void TListUserControl::resultClosed() {
-    // The connection dropped every open statement (before maintenance): the page shows no rows.
+    // The connection dropped every open statement. When maintenance did it, the page reads its
+    // rows again, in the same order and at the same place, as soon as the files are back.
+    const QModelIndex current = ListGrid->currentIndex();
+    if (MaintenanceState::instance().running() && !placeBeforeMaintenance_)
+        placeBeforeMaintenance_ =
+            GridPlace(current.isValid() ? current.row() : 0, current.isValid() ? current.column() : 0);
     model_->resultChanged();
     RecordCountLabel->Clear();
     EnableActions();
+}
+
+void TListUserControl::reopenAfterMaintenance() {
+    if (!placeBeforeMaintenance_)
+        return;
+    const GridPlace place = *placeBeforeMaintenance_;
+    placeBeforeMaintenance_.reset();
+    openResult(place);
 }
 
 void TListUserControl::EnableActions() {
@@ -171,30 +198,24 @@ QString TListUserControl::GetRecordKey(int row) {
 
 bool TListUserControl::RunAdd() {
     const std::unique_ptr<ListEditor> editor = CreateListEditor(EditFormClass, data_, options_, this);
-    if (!editor) {
-        notAvailableYet(tr("The record editor"));
+    if (!editor)
         return false;
-    }
     return editor->AddRecord();
 }
 
 bool TListUserControl::RunEdit() {
     const QString key = GetRecordKey(CurrentRow());
     const std::unique_ptr<ListEditor> editor = CreateListEditor(EditFormClass, data_, options_, this);
-    if (!editor) {
-        notAvailableYet(tr("The record editor"));
+    if (!editor)
         return false;
-    }
     return editor->EditRecord(key);
 }
 
 bool TListUserControl::RunView() {
     const QString key = GetRecordKey(CurrentRow());
     const std::unique_ptr<ListEditor> editor = CreateListEditor(EditFormClass, data_, options_, this);
-    if (!editor) {
-        notAvailableYet(tr("The record editor"));
+    if (!editor)
         return false;
-    }
     editor->ViewRecord(key);
     return false;
 }
@@ -202,10 +223,8 @@ bool TListUserControl::RunView() {
 bool TListUserControl::RunDelete() {
     const QString key = GetRecordKey(CurrentRow());
     const std::unique_ptr<ListEditor> editor = CreateListEditor(EditFormClass, data_, options_, this);
-    if (!editor) {
-        notAvailableYet(tr("The record editor"));
+    if (!editor)
         return false;
-    }
     return editor->DeleteRecord(key);
 }
 
@@ -284,8 +303,4 @@ void TListUserControl::FillNotes() {
     NotesClientName = text(page_.notesClientField);
     NotesProjectName = text(page_.notesProjectField);
     NotesText = text(page_.notesTextField);
-}
-
-void TListUserControl::notAvailableYet(const QString& feature) {
-    Prompter::current().inform(tr("%1 is not available yet.").arg(feature));
 }

@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QGridLayout;
@@ -117,6 +119,8 @@ protected:
     void addCriterion(const QString& label, QWidget* box, int row, int column);
     // A plain edit box whose text counts for Find and that Clear empties.
     QLineEdit* addPlainCriterion(const QString& label, const QString& name, int row, int column);
+    // Enter in the box runs Find.
+    void runFindOnEnter(QLineEdit* box);
     ListTableModel* model() const { return model_; }
     TdmData& sharedData() const { return data_; }
     // Fills the three notes texts from the selected row.
@@ -128,11 +132,14 @@ private:
     void createGrid();
     void headerClicked(int section);
     void resultClosed();
+    // Reads the rows again after the data files were closed for maintenance.
+    void reopenAfterMaintenance();
+    // A cell of the grid: row and column.
+    using GridPlace = std::pair<int, int>;
+    // Runs the statement; the current cell moves to `place`, to the last row when the result is
+    // shorter, or to the first cell when no place is given.
+    void openResult(std::optional<GridPlace> place);
     ListStatement statement() const;
-
-protected:
-    // Shows the plain message that a feature is not part of the program yet.
-    void notAvailableYet(const QString& feature);
 
 private:
     const ListPageDef& page_;
@@ -146,4 +153,6 @@ private:
     QList<QLineEdit*> plainCriteria_;
     int sortColumn_ = 0;
     bool sortDescending_ = false;
+    // Where the page stood when maintenance closed its rows; set while they are to be read again.
+    std::optional<GridPlace> placeBeforeMaintenance_;
 };

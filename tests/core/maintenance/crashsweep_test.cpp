@@ -61,6 +61,13 @@ const Operation kOperations[] = {
      false},
     {"Restore", [](TdmData& data, const Folders& f) { CopyDataFiles(data, true, f.data, f.backup, {}); },
      false},
+    // The periodic backup: the tables stay open and are copied through a reader of their own.
+    {"BackupWhileInUse",
+     [](TdmData& data, const Folders& f) {
+         const std::unique_ptr<SQLite::Database> reader = data.MainDB.openReader();
+         maintenance::backupWhileInUse(*reader, f.data, f.backup, {});
+     },
+     false},
     {"Optimize", [](TdmData& data, const Folders&) { OptimizeTables(data, {}); }, true},
     {"Repair", [](TdmData& data, const Folders&) { RepairTables(data, kNow, {}); }, false},
 };

@@ -184,7 +184,8 @@ TEST_F(MainWindowWithProjects, AutoBackupRunsOnlyWhenTheCloseGoesAhead) {
     for (const char* name : {"client.dat", "project.dat", "timesheet.dat", "account.dat", "vehicle.dat"})
         EXPECT_TRUE(QFileInfo(program.file(QStringLiteral("Backup/") + QLatin1String(name))).isFile())
             << name;
-    EXPECT_EQ(window->maintenanceStatus(), QStringLiteral("Backing up vehicle.dat"));
+    EXPECT_TRUE(window->maintenanceStatus().startsWith(QStringLiteral("Backup done at ")))
+        << window->maintenanceStatus().toStdString();
     EXPECT_TRUE(IniFile(program.file(QStringLiteral("horalyn.ini")))
                     .hasKey(QStringLiteral("MainForm"), QStringLiteral("Width")));
     EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();

@@ -11,13 +11,18 @@
 #include "core/maintenance/maintenancestate.h"
 #include "core/types/paths.h"
 #include "gui/app/mainform.h"
+#include "gui/common/zullabel.h"
+#include "gui/lists/listpages.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -113,7 +118,9 @@ TEST_F(MaintenanceCommands, AnythingButYesDoesNothingNotEvenCloseTheDatasets) {
 TEST_F(MaintenanceCommands, BackupAsksNothingAndRestoreOnYesBringsTheBackupBack) {
     BackupOrRestore(data, options, status, false);
     EXPECT_TRUE(prompter.questions.isEmpty());
-    EXPECT_EQ(shown.last(), QStringLiteral("Backing up vehicle.dat"));
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown.at(shown.size() - 2), QStringLiteral("Backing up vehicle.dat"));
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("Backup done at "))) << shown.last().toStdString();
     EXPECT_GT(dataset.closed, 0);
     EXPECT_EQ(readFile(backupFile(QStringLiteral("client.dat"))),
               readFile(dataFile(QStringLiteral("client.dat"))));
@@ -122,7 +129,8 @@ TEST_F(MaintenanceCommands, BackupAsksNothingAndRestoreOnYesBringsTheBackupBack)
     prompter.answer(Prompter::Answer::Yes);
     BackupOrRestore(data, options, status, true);
     EXPECT_EQ(prompter.questions, QStringList{QString::fromLatin1(kRestoreText)});
-    EXPECT_EQ(shown.last(), QStringLiteral("Restoring vehicle.dat"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Restoring vehicle.dat")));
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("Restore done at "))) << shown.last().toStdString();
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 1);
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
@@ -130,15 +138,16 @@ TEST_F(MaintenanceCommands, BackupAsksNothingAndRestoreOnYesBringsTheBackupBack)
 TEST_F(MaintenanceCommands, OptimizeAndRepairOnYesRunAndLeaveTheCursorAsItWas) {
     prompter.answer(Prompter::Answer::Yes);
     OptimizeActionExecute(data, options, status);
-    EXPECT_EQ(shown.last(), QStringLiteral("Optimizing VEHICLE.DAT"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Optimizing VEHICLE.DAT")));
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("Optimize done at "))) << shown.last().toStdString();
     EXPECT_GT(dataset.closed, 0);
 
     shown.clear();
     prompter.answer(Prompter::Answer::Yes);
     RepairActionExecute(data, options, status);
-    EXPECT_EQ(shown.size(), 6);
+    EXPECT_EQ(shown.size(), 7);
     EXPECT_EQ(shown.first(), QStringLiteral("Repairing table client.dat"));
-    EXPECT_EQ(shown.last(), QStringLiteral(" "));
+    EXPECT_TRUE(shown.last().startsWith(QStringLiteral("Repair done at "))) << shown.last().toStdString();
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     // Nothing was damaged: nothing to tell.
     EXPECT_TRUE(prompter.informations.isEmpty());
@@ -222,10 +231,10 @@ TEST_F(MaintenanceCommands, EachCommandWorksBehindAProgressWindowWhileTheTablesA
         const char* lastText;
     };
     const std::vector<Case> cases{
-        {"Backup", [&] { BackupOrRestore(data, options, status, false); }, "Backing up vehicle.dat"},
-        {"Restore", [&] { BackupOrRestore(data, options, status, true); }, "Restoring vehicle.dat"},
-        {"Optimize", [&] { OptimizeActionExecute(data, options, status); }, "Optimizing VEHICLE.DAT"},
-        {"Repair", [&] { RepairActionExecute(data, options, status); }, " "},
+        {"Backup", [&] { BackupOrRestore(data, options, status, false); }, "Backup done at "},
+        {"Restore", [&] { BackupOrRestore(data, options, status, true); }, "Restore done at "},
+        {"Optimize", [&] { OptimizeActionExecute(data, options, status); }, "Optimize done at "},
+        {"Repair", [&] { RepairActionExecute(data, options, status); }, "Repair done at "},
     };
     bool runningAnnounced = false;
     QObject::connect(&MaintenanceState::instance(), &MaintenanceState::runningChanged,
@@ -241,9 +250,9 @@ TEST_F(MaintenanceCommands, EachCommandWorksBehindAProgressWindowWhileTheTablesA
         EXPECT_TRUE(seen.maintenanceRunning);
         EXPECT_FALSE(seen.tablesAttached);
         EXPECT_FALSE(seen.closedByEscape);
-        // Every text reached the status bar, in order, the last one included.
+        // Every text reached the status bar, in order, and the last one says the work is done.
         ASSERT_FALSE(shown.isEmpty());
-        EXPECT_EQ(shown.last(), QLatin1String(test.lastText));
+        EXPECT_TRUE(shown.last().startsWith(QLatin1String(test.lastText))) << shown.last().toStdString();
         for (const QString& text : seen.texts)
             EXPECT_TRUE(shown.contains(text)) << text.toStdString();
         // The tables are back and nothing says maintenance any more.
@@ -253,6 +262,65 @@ TEST_F(MaintenanceCommands, EachCommandWorksBehindAProgressWindowWhileTheTablesA
     }
     EXPECT_TRUE(runningAnnounced);
     QObject::disconnect(&MaintenanceState::instance(), nullptr, nullptr, nullptr);
+}
+
+// An open list reads its rows again when the files are back, with its search, its order and its
+// place; a row gone with a restore leaves the place on the nearest one.
+TEST_F(MaintenanceCommands, OpenListsReadTheirRowsAgainWithTheirSearchSortAndPlace) {
+    for (const char* name : {"Ba", "Bb", "Bc", "Bd", "Be", "Other"})
+        rows::addClient(data, QString::fromLatin1(name));
+    BackupOrRestore(data, options, status, false);
+    for (const char* name : {"Bf", "Bg"})
+        rows::addClient(data, QString::fromLatin1(name));
+    std::unique_ptr<TListClients> page(
+        CreatePage<TListClients>(QStringLiteral("Client"), nullptr, data, options));
+    page->CL_Name->setText(QStringLiteral("B"));
+    page->FindAction->trigger();
+    emit page->ListGrid->horizontalHeader()->sectionClicked(0);
+    emit page->ListGrid->horizontalHeader()->sectionClicked(0); // again: descending
+    ASSERT_EQ(page->RecordCount(), 7);
+    const QString where = page->WhereClause;
+    const QString order = page->OrderByClause;
+    EXPECT_TRUE(order.endsWith(QLatin1String("DESC")));
+    const auto place = [&] {
+        const QModelIndex current = page->ListGrid->currentIndex();
+        return std::pair(current.row(), current.column());
+    };
+    const auto nameAt = [&](int row) { return page->ListGrid->model()->index(row, 0).data().toString(); };
+    page->ListGrid->setCurrentIndex(page->ListGrid->model()->index(3, 2));
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        qint64 rows;
+        std::pair<int, int> place;
+    };
+    const Step steps[] = {
+        {"Optimize", [&] { OptimizeActionExecute(data, options, status); }, 7, {3, 2}},
+        {"Repair", [&] { RepairActionExecute(data, options, status); }, 7, {3, 2}},
+        {"Move to the last row",
+         [&] { page->ListGrid->setCurrentIndex(page->ListGrid->model()->index(6, 1)); },
+         7,
+         {6, 1}},
+        // The backup of before Bf and Bg: the last row is gone, the place moves up to the nearest.
+        {"Restore", [&] { restoreCommand(data, options, status); }, 5, {4, 1}},
+        {"Backup", [&] { BackupOrRestore(data, options, status, false); }, 5, {4, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        prompter.answer(Prompter::Answer::Yes);
+        step.run();
+        EXPECT_TRUE(page->Active());
+        EXPECT_EQ(page->RecordCount(), step.rows);
+        EXPECT_EQ(page->WhereClause, where);
+        EXPECT_EQ(page->OrderByClause, order);
+        EXPECT_EQ(place(), step.place);
+        EXPECT_TRUE(page->NewAction->isEnabled());
+        EXPECT_TRUE(page->EditAction->isEnabled());
+        EXPECT_FALSE(page->RecordCountLabel->text().isEmpty());
+    }
+    EXPECT_EQ(nameAt(0), QStringLiteral("Be"));
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MaintenanceCommands, AFailureInTheWorkerReachesTheErrorReportAndTheTablesComeBack) {

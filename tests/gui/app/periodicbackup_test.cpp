@@ -1,16 +1,22 @@
 // The periodic backup on a test clock: when it runs, when it waits, and how failures show.
+#include "core/data/datamodule.h"
+#include "core/data/schema.h"
+#include "core/maintenance/tablefiles.h"
 #include "core/settings/globaloptions.h"
 #include "core/types/clock.h"
 #include "core/types/error.h"
 #include "gui/app/mainform.h"
 #include "gui/app/periodicbackup.h"
 #include "gui/app/shellcommands.h"
+#include "gui/common/modal.h"
+#include "gui/lists/listusercontrol.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 using datetime::encode;
@@ -35,32 +41,40 @@ protected:
     bool busy = false;
     QStringList status;
     TPeriodicBackup backup{options,
-                           [this] {
-                               if (!failWith.isEmpty())
-                                   throw HoralynError(failWith);
-                               ++made;
+                           [this]() -> TPeriodicBackup::Work {
+                               return [this](const MaintenanceStatus&) {
+                                   if (!failWith.isEmpty())
+                                       throw HoralynError(failWith);
+                                   ++made;
+                               };
                            },
                            [this](const QString& text) { status << text; }};
+
+    // A tick, and the backup it may have started seen through to its end.
+    void tick(TDateTime at) {
+        backup.Tick(at);
+        backup.waitForFinished();
+    }
 };
 
 } // namespace
 
 TEST_F(PeriodicBackupTest, RunsEveryIntervalFromWhenItWasTurnedOn) {
     backup.SettingsChanged(start);
-    backup.Tick(start + minutes(9.9));
+    tick(start + minutes(9.9));
     EXPECT_EQ(made, 0);
-    backup.Tick(start + minutes(10));
+    tick(start + minutes(10));
     EXPECT_EQ(made, 1);
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(status.last(), QStringLiteral("Data files backed up at 09:10:00."));
-    backup.Tick(start + minutes(15));
+    tick(start + minutes(15));
     EXPECT_EQ(made, 1);
     // A late tick counts the next interval from the backup it made.
-    backup.Tick(start + minutes(22));
+    tick(start + minutes(22));
     EXPECT_EQ(made, 2);
-    backup.Tick(start + minutes(31));
+    tick(start + minutes(31));
     EXPECT_EQ(made, 2);
-    backup.Tick(start + minutes(32));
+    tick(start + minutes(32));
     EXPECT_EQ(made, 3);
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
@@ -68,15 +82,15 @@ TEST_F(PeriodicBackupTest, RunsEveryIntervalFromWhenItWasTurnedOn) {
 TEST_F(PeriodicBackupTest, OffMeansNeverAndOnAgainCountsAfresh) {
     options.PeriodicBackup = false;
     backup.SettingsChanged(start);
-    backup.Tick(start + minutes(600));
+    tick(start + minutes(600));
     EXPECT_EQ(made, 0);
     EXPECT_FALSE(backup.NextDue());
 
     options.PeriodicBackup = true;
     backup.SettingsChanged(start + minutes(600));
-    backup.Tick(start + minutes(605));
+    tick(start + minutes(605));
     EXPECT_EQ(made, 0);
-    backup.Tick(start + minutes(610));
+    tick(start + minutes(610));
     EXPECT_EQ(made, 1);
 }
 
@@ -98,20 +112,16 @@ TEST_F(PeriodicBackupTest, IntervalOutsideTheRangeIsBroughtIntoIt) {
     EXPECT_EQ(backup.NextDue(), start + minutes(60));
 }
 
-TEST_F(PeriodicBackupTest, WaitsWhileBusyAndRetriesAMinuteLater) {
+TEST_F(PeriodicBackupTest, WaitsWhileBusyAndRunsAtTheFirstQuietTick) {
     backup.SettingsChanged(start);
     busy = true;
-    backup.Tick(start + minutes(10));
-    backup.Tick(start + minutes(10.5));
-    EXPECT_EQ(made, 0);
-    backup.Tick(start + minutes(11.25));
+    tick(start + minutes(10));
+    tick(start + minutes(10.25));
     EXPECT_EQ(made, 0);
     busy = false;
-    backup.Tick(start + minutes(12));
-    EXPECT_EQ(made, 0);
-    backup.Tick(start + minutes(12.25));
+    tick(start + minutes(10.5));
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(backup.NextDue(), start + minutes(12.25) + minutes(10));
+    EXPECT_EQ(backup.NextDue(), start + minutes(10.5) + minutes(10));
 }
 
 TEST_F(PeriodicBackupTest, AnOpenDialogCountsAsBusy) {
@@ -126,22 +136,22 @@ TEST_F(PeriodicBackupTest, AnOpenDialogCountsAsBusy) {
 TEST_F(PeriodicBackupTest, FailureGoesToTheStatusBarAndOnceToAMessage) {
     backup.SettingsChanged(start);
     failWith = QStringLiteral("The backup folder is full.");
-    backup.Tick(start + minutes(10));
+    tick(start + minutes(10));
     ASSERT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(prompter.errors.first().contains(failWith));
     EXPECT_TRUE(status.last().contains(failWith));
     // Not every interval again: the status bar keeps saying it.
     status.clear();
-    backup.Tick(start + minutes(20));
+    tick(start + minutes(20));
     EXPECT_EQ(prompter.errors.size(), 1);
     ASSERT_EQ(status.size(), 1);
     EXPECT_TRUE(status.last().contains(QStringLiteral("09:20:00")));
     // A success ends the failure; the next failure is told again.
     failWith.clear();
-    backup.Tick(start + minutes(30));
+    tick(start + minutes(30));
     EXPECT_EQ(made, 1);
     failWith = QStringLiteral("The disk was removed.");
-    backup.Tick(start + minutes(40));
+    tick(start + minutes(40));
     ASSERT_EQ(prompter.errors.size(), 2);
     EXPECT_TRUE(prompter.errors.last().contains(failWith));
 }
@@ -164,6 +174,7 @@ TEST(PeriodicBackupInMainWindow, BacksUpTheDataFilesAndKeepsThePreviousOneOnFail
 
     EXPECT_EQ(window.Shell->PeriodicBackup->NextDue(), now + minutes(5));
     window.Shell->PeriodicBackup->Tick(now + minutes(5));
+    window.Shell->PeriodicBackup->waitForFinished();
     const QString backupClient = program.file(QStringLiteral("Backup/client.dat"));
     ASSERT_TRUE(QFileInfo(backupClient).isFile());
     EXPECT_TRUE(window.maintenanceStatus().startsWith(QStringLiteral("Data files backed up")))
@@ -173,8 +184,52 @@ TEST(PeriodicBackupInMainWindow, BacksUpTheDataFilesAndKeepsThePreviousOneOnFail
     rows::addClient(data, QStringLiteral("Beta"));
     damageFile(program.file(QStringLiteral("Data/client.dat")));
     window.Shell->PeriodicBackup->Tick(now + minutes(10));
+    window.Shell->PeriodicBackup->waitForFinished();
     EXPECT_EQ(prompter.errors.size(), 1);
     EXPECT_TRUE(window.maintenanceStatus().contains(QStringLiteral("failed")))
         << window.maintenanceStatus().toStdString();
     EXPECT_EQ(readFile(backupClient), good);
+}
+
+// The backup copies the tables while the program goes on with them: no window, the open list
+// keeps its rows, and a write made meanwhile is kept in the data, the backup whole either way.
+TEST(PeriodicBackupInMainWindow, RunsBesideTheOpenPagesWithoutTakingTheWindow) {
+    const TDateTime now = encode(2024, 3, 5, 9, 0);
+    ManualClock clock(now);
+    const ScopedClock installedClock(clock);
+    TempFolder program;
+    writeFile(program.file(QStringLiteral("horalyn.ini")),
+              "[TIMER]\r\nPeriodic Backup=1\r\nBackup Interval=5\r\n");
+    ScriptedPrompter prompter;
+    TdmData data;
+    TMainForm window(program.path(), data);
+    for (int i = 0; i < 300; ++i)
+        rows::addClient(data, QStringLiteral("Client %1").arg(i));
+    window.OpenPage(QStringLiteral("Clients"));
+    auto* page = qobject_cast<TListUserControl*>(window.PageControl->currentWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->RecordCount(), 300);
+    int windows = 0;
+    const ScopedModalHook hook([&](QDialog&) {
+        ++windows;
+        return int(QDialog::Rejected);
+    });
+
+    window.Shell->PeriodicBackup->Tick(now + minutes(5));
+    rows::addClient(data, QStringLiteral("Written during the backup"));
+    window.Shell->PeriodicBackup->waitForFinished();
+
+    EXPECT_EQ(windows, 0);
+    EXPECT_TRUE(page->Active());
+    EXPECT_EQ(page->RecordCount(), 300);
+    EXPECT_TRUE(page->NewAction->isEnabled());
+    EXPECT_TRUE(data.MainDB.isAttached(*schema::findTable(QStringLiteral("Client"))));
+    EXPECT_TRUE(window.maintenanceStatus().startsWith(QStringLiteral("Data files backed up")))
+        << window.maintenanceStatus().toStdString();
+    EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 301);
+    for (const TableDef& table : schema::tables()) {
+        const QString copy = program.file(QStringLiteral("Backup/") + table.qfileName());
+        EXPECT_EQ(maintenance::checkTableFile(copy, table.qsqlName()), std::nullopt) << copy.toStdString();
+    }
+    EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
 }

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QTest>
 #include <SQLiteCpp/Transaction.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -157,6 +158,59 @@ TEST_F(TimesheetsPageTest, DateBoxesBoundTheDaysInclusively) {
     EXPECT_EQ(page->RecordCount(), 4);
 }
 
+// Text typed into the client and project boxes searches by the start of the names, every
+// character as itself; a choice through the tree wins until the box is typed over.
+TEST_F(TimesheetsPageTest, TypedNamesSearchByTheirStartAndAChoiceWins) {
+    const auto type = [](QLineEdit* box, const QString& text) {
+        box->clear();
+        QTest::keyClicks(box, text);
+    };
+    type(page->CL_Name, QStringLiteral("bo"));
+    QTest::keyClick(page->CL_Name, Qt::Key_Return); // Enter runs Find
+    EXPECT_TRUE(prompter.informations.isEmpty());
+    EXPECT_EQ(keys(), (QStringList{"T3", "T4"}));
+
+    type(page->CL_Name, QString());
+    type(page->PR_Name, QStringLiteral("Ro"));
+    QTest::keyClick(page->PR_Name, Qt::Key_Enter);
+    EXPECT_EQ(keys(), (QStringList{"T1", "T2"}));
+
+    // "%" and "_" are letters here: no name starts with them.
+    type(page->PR_Name, QStringLiteral("_oof"));
+    page->FindAction->trigger();
+    EXPECT_EQ(page->RecordCount(), 0);
+    type(page->PR_Name, QStringLiteral("%"));
+    page->FindAction->trigger();
+    EXPECT_EQ(page->RecordCount(), 0);
+
+    // A client chosen through the tree wins over the text beside it...
+    auto client = std::make_shared<TClient>();
+    client->CL_Name->Value = FieldValue::text(QStringLiteral("Acme"));
+    {
+        ScopedModalHook hook([&](QDialog& dialog) {
+            auto& tree = dynamic_cast<TProjectTree&>(dialog);
+            tree.ClientKey = QStringLiteral("C1");
+            tree.SelectedObject = client;
+            return int(QDialog::Accepted);
+        });
+        page->CL_Name->button()->trigger();
+    }
+    EXPECT_TRUE(page->PR_Name->text().isEmpty());
+    page->FindAction->trigger();
+    EXPECT_EQ(keys(), (QStringList{"T1", "T2"}));
+    // ... until the box is typed over.
+    type(page->CL_Name, QStringLiteral("B"));
+    EXPECT_TRUE(page->ClientKey.isEmpty());
+    page->FindAction->trigger();
+    EXPECT_EQ(keys(), (QStringList{"T3", "T4"}));
+}
+
+TEST_F(TimesheetsPageTest, EnterInADateBoxRunsFind) {
+    page->TS_StartDate->setDate(datetime::encode(2024, 1, 9));
+    QTest::keyClick(page->TS_StartDate, Qt::Key_Return);
+    EXPECT_EQ(keys(), QStringList{"T4"});
+}
+
 // Each page: its table, help topic, opening statement and a search by client.
 TEST(ListPages, EachPageOpensAndSearchesByItsClient) {
     ListPageFixture fixture;
@@ -166,7 +220,7 @@ TEST(ListPages, EachPageOpensAndSearchesByItsClient) {
     insertRow(data, "PROJECT", {{"PR_PK", "P1"}, {"PR_Name", "Roof"}, {"PR_CL", "C1"}});
     insertRow(data, "PROJECT", {{"PR_PK", "P2"}, {"PR_Name", "Wall"}, {"PR_CL", "C2"}});
     insertRow(data, "ACCOUNT", {{"GL_PK", "G1"}, {"GL_CL", "C1"}, {"GL_PR", "P1"}});
-    insertRow(data, "ACCOUNT", {{"GL_PK", "G2"}, {"GL_CL", "C1"}}); // no project: never found by client
+    insertRow(data, "ACCOUNT", {{"GL_PK", "G2"}, {"GL_CL", "C1"}}); // no project: found by its own client
     insertRow(data, "ACCOUNT", {{"GL_PK", "G3"}, {"GL_CL", "C2"}, {"GL_PR", "P2"}});
     insertRow(data, "VEHICLE", {{"VE_PK", "V1"}, {"VE_CL", "C1"}});
     insertRow(data, "VEHICLE", {{"VE_PK", "V2"}, {"VE_CL", "C2"}});
@@ -199,7 +253,7 @@ TEST(ListPages, EachPageOpensAndSearchesByItsClient) {
          "ORDER BY "
          "CL_Name ASC ",
          {"G1", "G2", "G3"},
-         {"G1"}},
+         {"G1", "G2"}},
         {[&] { return fixture.open<TListVehicles>("Vehicle"); },
          20,
          "SELECT * FROM Vehicle LEFT JOIN PROJECT ON PR_PK = VE_PR\r\nINNER JOIN CLIENT ON CL_PK = VE_CL "
