@@ -3,6 +3,7 @@
 #include "core/types/userformats.h"
 #include "gui/app/application.h"
 #include "gui/app/mainform.h"
+#include "gui/export/exportlist.h"
 
 int main(int argc, char** argv) {
     HoralynApplication app(argc, argv);
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     }
     if (!lock)
         return 1;
+    // Exports opened for viewing go when the program ends.
+    const ViewOnlyExports viewedExports;
     TdmData data;
     TMainForm window(program.path, data);
     window.show();

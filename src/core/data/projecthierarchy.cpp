@@ -210,11 +210,13 @@ std::unique_ptr<ProjectHierarchy> ReadProjectHierarchy(TdmData& data) {
         const TreeRow& row = *entry;
         const QString projectKey = row.project ? row.project->PR_PK->Value.asText() : QString();
         const QString parentKey = row.project ? row.project->PR_PR->Value.asText() : QString();
+        // Every client gets its node at its first row, also one whose projects all lost their
+        // parent: it must stay there to be chosen.
+        HierarchyNode* clientNode = tree->findByKey(row.client->KeyValue);
+        if (!clientNode)
+            clientNode = tree->addRoot(row.client->CL_Name->Value.asText(), row.client);
         if (projectKey == parentKey) {
             // A top-level project (it holds its own key as parent), or a client without projects.
-            HierarchyNode* clientNode = tree->findByKey(row.client->KeyValue);
-            if (!clientNode)
-                clientNode = tree->addRoot(row.client->CL_Name->Value.asText(), row.client);
             if (!projectKey.isEmpty())
                 tree->addChild(*clientNode, row.project->PR_Name->Value.asText(), row.project);
         } else if (HierarchyNode* parentNode = tree->findByKey(parentKey)) {

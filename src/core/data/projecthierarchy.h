@@ -45,5 +45,6 @@ private:
 
 // Reads the client and project tables and builds the tree: clients by name, under each its
 // projects by depth, then parent key, then key; a sub-project whose parent is missing and a
-// project whose client is missing are left out. Engine errors are thrown.
+// project whose client is missing are left out, while every client has its node. Engine errors
+// are thrown.
 std::unique_ptr<ProjectHierarchy> ReadProjectHierarchy(TdmData& data);

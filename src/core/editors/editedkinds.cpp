@@ -2,6 +2,7 @@
 
 #include "core/data/datamodule.h"
 #include "core/editors/projectplace.h"
+#include "core/timer/workperiod.h"
 #include "core/types/timehelpers.h"
 
 #include <QCoreApplication>
@@ -37,10 +38,22 @@ std::vector<EditedRecord::Rule> EditedProject::Rules() const {
             requiredText("PR_Name", tr("TEditProject", "Project Name must be specified.")),
             requiredValue("PR_StartDate", tr("TEditProject", "Start Date must be specified.")),
             Rule{QStringLiteral("PR_Status"), QString(), [](const EditedRecord& record) {
-                     const auto& project = static_cast<const EditedProject&>(record);
-                     return project.statusEntries.contains(record.text(QStringLiteral("PR_Status")),
-                                                           Qt::CaseInsensitive);
+                     return static_cast<const EditedProject&>(record).statusEntry().has_value();
                  }}};
+}
+
+std::optional<QString> EditedProject::statusEntry() const {
+    const QString status = text(QStringLiteral("PR_Status"));
+    const int size = fieldDef(QStringLiteral("PR_Status"))->size;
+    // What the field can hold of each entry.
+    QStringList held;
+    for (const QString& entry : statusEntries)
+        held << (size > 0 ? entry.left(size) : entry);
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive})
+        for (const QString& entry : held)
+            if (entry.compare(status, sensitivity) == 0)
+                return entry;
+    return std::nullopt;
 }
 
 void EditedProject::InitNewRecord(TDateTime now) {
@@ -85,6 +98,9 @@ std::optional<QString> EditedProject::PickParent(const TProject& parent) {
 void EditedProject::BeforeWrite() {
     if (text(QStringLiteral("PR_PR")).isEmpty())
         setValue(QStringLiteral("PR_PR"), textValue(key()));
+    // A status typed in another case is stored as the list spells it.
+    if (const std::optional<QString> entry = statusEntry())
+        setValue(QStringLiteral("PR_Status"), textValue(*entry));
 }
 
 void EditedProject::AfterWrite() {
@@ -115,7 +131,13 @@ void EditedTimesheet::InitNewRecord(TDateTime now) {
     setValue(QStringLiteral("TS_EndDate"), FieldValue::dateTime(datetime::dateOf(now)));
 }
 
+std::vector<FieldValue> EditedTimesheet::period() const {
+    return {value(QStringLiteral("TS_StartDate")), value(QStringLiteral("TS_StartTime")),
+            value(QStringLiteral("TS_TotalDuration")), value(QStringLiteral("TS_TotalPause"))};
+}
+
 void EditedTimesheet::AfterLoad() {
+    loadedPeriod_ = period();
     const QString clientKey = text(QStringLiteral("TS_CL"));
     if (!clientKey.isEmpty())
         setQuietly(QStringLiteral("CL_Name"), textValue(data().GetClientName(clientKey)));
@@ -130,11 +152,17 @@ void EditedTimesheet::AfterLoad() {
 }
 
 void EditedTimesheet::PickProject(const TProject& project) {
+    // Priced as the timer prices the project, so hand-entered and timed work cost the same. Read
+    // first: a failed read changes nothing.
+    TClient client;
+    client.KeyValue = project.PR_CL->Value.asText();
+    if (!client.KeyValue.isEmpty())
+        client.LoadByKey(data());
+    const Currency rate = ProjectRate(project, client);
     setValue(QStringLiteral("TS_PR"), textValue(project.KeyValue));
     setValue(QStringLiteral("TS_CL"), textValue(project.PR_CL->Value.asText()));
     setValue(QStringLiteral("PR_Name"), textValue(project.PR_Name->Value.asText()));
     setValue(QStringLiteral("CL_Name"), textValue(project.CL_Name->Value.asText()));
-    const Currency rate = project.PR_Rate->Value.asCurrency();
     setValue(QStringLiteral("TS_Billable"), FieldValue::boolean(!rate.isZero()));
     SetRate(rate);
 }
@@ -146,11 +174,43 @@ void EditedTimesheet::SetRate(Currency rate) {
                  AmountForDuration(value(QStringLiteral("TS_TotalDuration")).asDateTime(), rate)));
 }
 
+void EditedTimesheet::TS_TotalDurationExit() {
+    const std::vector<FieldValue> now = period();
+    if (!isNew() && now == loadedPeriod_ && !EndBeforeStart())
+        return;
+    loadedPeriod_ = now;
+    RecalculateEnd();
+}
+
+namespace {
+TDateTime startOf(const EditedRecord& record) {
+    return datetime::dateOf(record.value(QStringLiteral("TS_StartDate")).asDateTime()) +
+           datetime::timeOf(record.value(QStringLiteral("TS_StartTime")).asDateTime());
+}
+} // namespace
+
+bool EditedTimesheet::EndBeforeStart() const {
+    // A new record has no end until the pickers are left.
+    const FieldValue endDate = value(QStringLiteral("TS_EndDate"));
+    if (isNew() || endDate.isEmpty() || value(QStringLiteral("TS_StartDate")).isEmpty())
+        return false;
+    const TDateTime end = datetime::dateOf(endDate.asDateTime()) +
+                          datetime::timeOf(value(QStringLiteral("TS_EndTime")).asDateTime());
+    return end < startOf(*this);
+}
+
+QString EditedTimesheet::endBeforeStartMessage() {
+    return tr("TEditTimesheet",
+              "The end lies before the start. Leaving the duration or the pause sets it anew.");
+}
+
 void EditedTimesheet::RecalculateEnd() {
-    const TDateTime start = datetime::dateOf(value(QStringLiteral("TS_StartDate")).asDateTime()) +
-                            datetime::timeOf(value(QStringLiteral("TS_StartTime")).asDateTime());
+    const TDateTime start = startOf(*this);
     const TDateTime duration = value(QStringLiteral("TS_TotalDuration")).asDateTime();
-    TDateTime end = duration + start + value(QStringLiteral("TS_TotalPause")).asDateTime();
+    // The interrupt time lies inside the period as the pause does: the timer's worked time is the
+    // end less the start, the pause and the interrupt.
+    TDateTime end = duration + start + value(QStringLiteral("TS_TotalPause")).asDateTime() +
+                    value(QStringLiteral("TS_TotalInterrupt")).asDateTime();
     // Whole seconds, so that an end at midnight is not a hair before it on the day before.
     end = std::round(end * 86400.0) / 86400.0;
     setValue(QStringLiteral("TS_EndDateTime"), FieldValue::dateTime(end));

@@ -22,6 +22,10 @@ public:
 
     // The entries of the status box; the status rule passes only for one of them.
     QStringList statusEntries;
+    // The entry the status stands for, as it stands in the list and cut to the field's size: the
+    // entry spelt alike, else one equal without regard to case, else one the box cut to the field's
+    // size. Nothing when the status is none of them.
+    std::optional<QString> statusEntry() const;
 
     // A client chosen in the tree: the project becomes a top-level project of that client.
     void PickClient(const TClient& client);
@@ -45,17 +49,31 @@ class EditedTimesheet : public EditedRecord {
 public:
     explicit EditedTimesheet(TdmData& data);
 
-    // A project chosen in the tree: its client, names and rate; billable when the rate is not zero.
+    // A project chosen in the tree: its client, names and rate, the rate priced as the timer prices
+    // the project (its own rate, else its client's default rate); billable when that is not zero.
+    // Engine errors reading the client are thrown.
     void PickProject(const TProject& project);
     // A rate typed in: the amount follows it.
     void SetRate(Currency rate);
-    // The end from the start, the worked time and the pause (an end past midnight falls on the next
-    // day), and the amount from the worked time and the rate.
+    // Leaving the duration or the pause: the end and the amount follow. A stored row passed
+    // through with its start, worked time and pause as loaded keeps its end and amount, unless
+    // that end lies before its start.
+    void TS_TotalDurationExit();
+    // The end from the start, the worked time, the pause and the interrupt time the timer recorded
+    // (an end past midnight falls on the next day), and the amount from the worked time and the rate.
     void RecalculateEnd();
+    // The record's end lies before its start (a row from an old file): the editor marks it.
+    bool EndBeforeStart() const;
+    // The mark's text.
+    static QString endBeforeStartMessage();
 
 protected:
     void InitNewRecord(TDateTime now) override;
     void AfterLoad() override;
+
+private:
+    std::vector<FieldValue> period() const;
+    std::vector<FieldValue> loadedPeriod_;
 };
 
 // What the debit/credit and vehicle editors share: a client and, optionally, one of its projects.

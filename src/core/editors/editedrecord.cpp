@@ -24,13 +24,6 @@ void EditedRecord::addDisplayField(const char* name, FieldType type, int size) {
         Field{FieldDef{name, type, size, false}, QByteArray(name), Sort::Display, FieldValue()});
 }
 
-QStringList EditedRecord::fieldNames() const {
-    QStringList names;
-    for (const Field& field : fields_)
-        names << QString::fromLatin1(field.name);
-    return names;
-}
-
 EditedRecord::Field* EditedRecord::find(const QString& name) {
     for (Field& field : fields_)
         if (name.compare(QLatin1String(field.name), Qt::CaseInsensitive) == 0)
@@ -48,11 +41,6 @@ EditedRecord::Field& EditedRecord::require(const QString& name) {
         throw HoralynError(
             QStringLiteral("Field '%1' not found in the %2 record.").arg(name, table_->qsqlName()));
     return *field;
-}
-
-std::optional<EditedRecord::Sort> EditedRecord::sortOf(const QString& name) const {
-    const Field* field = find(name);
-    return field ? std::optional<Sort>(field->sort) : std::nullopt;
 }
 
 const FieldDef* EditedRecord::fieldDef(const QString& name) const {

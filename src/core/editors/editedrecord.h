@@ -39,9 +39,6 @@ public:
     QString key() const { return value(keyField()).asText(); }
     TdmData& data() const { return data_; }
 
-    // The declared fields in their order: stored ones first, then working and display-only ones.
-    QStringList fieldNames() const;
-    std::optional<Sort> sortOf(const QString& name) const;
     const FieldDef* fieldDef(const QString& name) const;
 
     FieldValue value(const QString& name) const;

@@ -153,8 +153,8 @@ void TMainForm::setUpProjectTree() {
                                   ProjectTree->CollapseAll, nullptr, ProjectTree->RefreshTreeAction});
     connect(ProjectTree->RefreshTreeAction, &QAction::triggered, this, &TMainForm::RefreshTreeActionExecute);
     connect(ProjectTree->SelectAction, &QAction::triggered, this, &TMainForm::SelectActionExecute);
-    // Enter and a double click on a node (the view's activation) do what Select does.
-    connect(ProjectTree, &QAbstractItemView::activated, this, &TMainForm::SelectActionExecute);
+    // Enter and a double click on a project do what Select does.
+    connect(ProjectTree, &TProjectTreeView::projectChosen, this, &TMainForm::SelectActionExecute);
     SidePanel = new TSidePanel(tr("Project Tree"), ProjectTree, this);
     addDockWidget(Qt::LeftDockWidgetArea, SidePanel);
     // Narrow enough that a list page gets its full width beside it in a window of the designed

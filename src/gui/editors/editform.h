@@ -101,6 +101,8 @@ protected:
                                  int height, const QString& hint = QString());
     // Shows the record's values in every control.
     void showRecord();
+    // Shows the error indicator beside a field's control with that message; an empty one hides it.
+    void showIndicator(const QString& field, const QString& message);
 
     void done(int result) override;
     bool event(QEvent* event) override;
@@ -116,7 +118,6 @@ private:
     void SetViewOnly();
     bool SaveRecord();
     bool openRecord(const QString& key, TEditMode mode);
-    void showIndicator(const QString& field, const QString& message);
     void fieldChanged(const QString& field);
     void focusFirstControl();
 

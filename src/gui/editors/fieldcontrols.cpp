@@ -7,6 +7,7 @@
 
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontDatabase>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTimeEdit>
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -63,6 +65,14 @@ private:
 
 QDate emptyDate() {
     return QDate(1752, 9, 14);
+}
+
+QStringList sortedEntries(QStringList entries) {
+    QCollator collator(UserFormats::current().locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    return entries;
 }
 
 void setMemoFont(QWidget& widget) {

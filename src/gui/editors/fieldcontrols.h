@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class EditedRecord;
@@ -46,6 +47,10 @@ FieldControl bindAmountEdit(EditedRecord& record, const QString& field, TAmountE
 FieldControl bindCountEdit(EditedRecord& record, const QString& field, QLineEdit* edit);
 // A label showing the field as text, a date and time, or an amount.
 FieldControl bindLabel(EditedRecord& record, const QString& field, QLabel* label);
+
+// A list's entries as a sorted drop-down shows them: in the order of the user's language, without
+// regard to case; entries that differ only in case keep their order in the list.
+QStringList sortedEntries(QStringList entries);
 
 // The editors' memo font, Courier New bold.
 void setMemoFont(QWidget& widget);

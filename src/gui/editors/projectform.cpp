@@ -39,10 +39,9 @@ TEditProject::TEditProject(TdmData& dataModule, const TGlobalOptions& options, Q
     PR_Status->setObjectName(QStringLiteral("PR_Status"));
     PR_Status->setEditable(true);
     PR_Status->setInsertPolicy(QComboBox::NoInsert);
-    QStringList statuses = readList(LookupList::ProjectStatus);
+    const QStringList statuses = readList(LookupList::ProjectStatus);
     project().statusEntries = statuses;
-    statuses.sort();
-    PR_Status->addItems(statuses);
+    PR_Status->addItems(sortedEntries(statuses));
     AddStatusButton = makeListButton("AddStatusButton", tr("Maintain the project status."),
                                      [this] { MaintainList(LookupList::ProjectStatus); });
     addRow(details, tr("Status:"), PR_Status, AddStatusButton);

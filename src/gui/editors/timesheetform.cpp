@@ -1,6 +1,7 @@
 #include "gui/editors/timesheetform.h"
 
 #include "core/editors/editedkinds.h"
+#include "gui/common/prompter.h"
 #include "gui/editors/clientprojectpick.h"
 #include "gui/timer/amountedit.h"
 
@@ -82,24 +83,28 @@ EditedTimesheet& TEditTimesheet::timesheet() const {
 
 void TEditTimesheet::CL_NameClickBtn() {
     // Only a project can be chosen here; the dialog refuses a client.
-    if (auto project = std::dynamic_pointer_cast<TProject>(PickFromTree(QStringLiteral("Timesheet"))))
+    auto project = std::dynamic_pointer_cast<TProject>(PickFromTree(QStringLiteral("Timesheet")));
+    if (!project)
+        return;
+    try {
         timesheet().PickProject(*project);
+    } catch (const std::exception& error) {
+        ReportException(error);
+    }
 }
 
 void TEditTimesheet::AfterLoad() {
-    loadedPeriod_ = {record().value(QStringLiteral("TS_TotalDuration")),
-                     record().value(QStringLiteral("TS_TotalPause"))};
+    markEnd();
 }
 
 void TEditTimesheet::TS_TotalDurationExit() {
     if (Mode == emView)
         return;
-    // Passing through the pickers of a stored timesheet keeps its end and amount: a timed period's
-    // end also holds its interrupt time, which the pickers do not show.
-    const std::pair<FieldValue, FieldValue> period{record().value(QStringLiteral("TS_TotalDuration")),
-                                                   record().value(QStringLiteral("TS_TotalPause"))};
-    if (!record().isNew() && period == loadedPeriod_)
-        return;
-    loadedPeriod_ = period;
-    timesheet().RecalculateEnd();
+    timesheet().TS_TotalDurationExit();
+    markEnd();
+}
+
+void TEditTimesheet::markEnd() {
+    showIndicator(QStringLiteral("TS_EndDateTime"),
+                  timesheet().EndBeforeStart() ? EditedTimesheet::endBeforeStartMessage() : QString());
 }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "core/data/fieldvalue.h"
 #include "gui/editors/editform.h"
-
-#include <utility>
 
 class QCheckBox;
 class QDateEdit;
@@ -44,5 +41,6 @@ protected:
 
 private:
     EditedTimesheet& timesheet() const;
-    std::pair<FieldValue, FieldValue> loadedPeriod_;
+    // The end's indicator: shown while the end lies before the start.
+    void markEnd();
 };

@@ -32,9 +32,8 @@ TEditVehicle::TEditVehicle(TdmData& dataModule, const TGlobalOptions& options, Q
     VE_TripType->setObjectName(QStringLiteral("VE_TripType"));
     VE_TripType->setEditable(true);
     VE_TripType->setInsertPolicy(QComboBox::NoInsert);
-    QStringList types = readList(LookupList::TripTypes);
-    types.sort();
-    VE_TripType->addItems(types);
+    const QStringList types = readList(LookupList::TripTypes);
+    VE_TripType->addItems(sortedEntries(types));
     TripTypeButton = makeListButton("TripTypeButton", tr("Maintain the trip type category."),
                                     [this] { MaintainList(LookupList::TripTypes); });
     addRow(details, tr("Trip Type:"), VE_TripType, TripTypeButton);

@@ -2,6 +2,7 @@
 
 #include "core/export/exporter.h"
 #include "core/types/error.h"
+#include "core/types/logging.h"
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
 #include "gui/export/exportdialog.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -119,6 +121,8 @@ void ExportList(QWidget* parent, RowSource& rows, const ExportListSettings& sett
             RunWithProgress(parent, rows.rowCount(), [&](const ExportProgress& progress) {
                 return exportToFile(rows, options, target, progress);
             });
+        if (outcome == ExportOutcome::Written && choice.viewOnly)
+            ViewOnlyExports::remember(target);
         if (outcome == ExportOutcome::Written && choice.viewOnly &&
             !installedOpener()(QUrl::fromLocalFile(target)))
             Prompter::current().warn(
@@ -132,6 +136,27 @@ QString viewOnlyFolder() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
                .filePath(QStringLiteral("horalyn-export")) +
            QLatin1Char('/');
+}
+
+namespace {
+ViewOnlyExports*& currentViewOnlyExports() {
+    static ViewOnlyExports* current = nullptr;
+    return current;
+}
+} // namespace
+
+ViewOnlyExports::ViewOnlyExports() : previous_(std::exchange(currentViewOnlyExports(), this)) {}
+
+ViewOnlyExports::~ViewOnlyExports() {
+    currentViewOnlyExports() = previous_;
+    for (const QString& path : std::as_const(files_))
+        if (QFileInfo::exists(path) && !QFile::remove(path))
+            qCWarning(lcExport) << "Cannot remove the viewed export" << path;
+}
+
+void ViewOnlyExports::remember(const QString& path) {
+    if (ViewOnlyExports* holder = currentViewOnlyExports())
+        holder->files_ << path;
 }
 
 ScopedFileOpener::ScopedFileOpener(FileOpener opener)

@@ -4,6 +4,7 @@
 #include "core/types/datetime.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 
@@ -38,3 +39,20 @@ private:
 
 // The folder "View only" writes its temporary files to.
 QString viewOnlyFolder();
+
+// Keeps the files "View only" writes while it lives and removes them when it goes. The program
+// holds one for its whole run, so an export opened for viewing does not outlive the program.
+class ViewOnlyExports {
+public:
+    [[nodiscard]] ViewOnlyExports();
+    ~ViewOnlyExports();
+    ViewOnlyExports(const ViewOnlyExports&) = delete;
+    ViewOnlyExports& operator=(const ViewOnlyExports&) = delete;
+
+    // Remembers a written file in the holder alive now; without one the file is left.
+    static void remember(const QString& path);
+
+private:
+    ViewOnlyExports* previous_;
+    QStringList files_;
+};

@@ -61,22 +61,27 @@ void TMaintainListForm::SetListFile(const QString& fileName) {
 void TMaintainListForm::FormShow() {
     Memo1->setPlainText(ReadListText(ListPath));
     Memo1->document()->setModified(false);
+    shownText_ = Memo1->toPlainText();
     setWindowTitle(tr("Maintain ") + ListTitle);
 }
 
 bool TMaintainListForm::FormCloseQuery(int result) {
-    bool save = result == QDialog::Accepted;
-    if (!save && Memo1->document()->isModified())
+    // A text edited back to what was shown is no change: the file stays as it is, byte for byte.
+    const bool changed = Memo1->toPlainText() != shownText_;
+    bool save = result == QDialog::Accepted && changed;
+    if (result != QDialog::Accepted && changed)
         save = Prompter::current().ask(
                    tr("Changes have been made to the list. Do you wish to save \r\nthese changes?")) ==
                Prompter::Answer::Yes;
     if (!save) {
         Memo1->document()->setModified(false);
+        shownText_ = Memo1->toPlainText();
         return true;
     }
     try {
         WriteListText(ListPath, Memo1->toPlainText());
         Memo1->document()->setModified(false);
+        shownText_ = Memo1->toPlainText();
         return true;
     } catch (const std::exception& error) {
         ReportException(error);

@@ -40,6 +40,8 @@ private:
     bool FormCloseQuery(int result);
 
     const TGlobalOptions& options_;
+    // The text as it was shown, to tell whether the user changed it.
+    QString shownText_;
 };
 
 // Opens the list editor on a list, its file first written with the defaults when missing. Errors

@@ -20,6 +20,8 @@ TProjectTree::TProjectTree(TdmData& dataModule, QWidget* parent) : QDialog(paren
     RefreshTreeAction = ProjectTree->RefreshTreeAction;
     connect(SelectAction, &QAction::triggered, this, &TProjectTree::SelectActionExecute);
     connect(RefreshTreeAction, &QAction::triggered, this, &TProjectTree::RefreshTreeActionExecute);
+    // Enter and a double click on a project choose it; on a client they open or close it.
+    connect(ProjectTree, &TProjectTreeView::projectChosen, SelectAction, &QAction::trigger);
     ProjectTree->setPopupActions({SelectAction, nullptr, ProjectTree->ExpandSelection, ProjectTree->ExpandAll,
                                   nullptr, ProjectTree->CollapseSelection, ProjectTree->CollapseAll, nullptr,
                                   RefreshTreeAction});

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 void ProjectHierarchyModel::setTree(std::unique_ptr<ProjectHierarchy> tree) {
@@ -81,6 +82,30 @@ TProjectTreeView::TProjectTreeView(QWidget* parent)
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &TProjectTreeView::showPopup);
+    // One handler for both gestures, whatever the style says about activation by a single click.
+    setExpandsOnDoubleClick(false);
+    connect(this, &QAbstractItemView::doubleClicked, this, &TProjectTreeView::chooseNode);
+}
+
+void TProjectTreeView::chooseNode(const QModelIndex& index) {
+    const HierarchyNode* node = model_->nodeAt(index);
+    if (!node)
+        return;
+    if (node->isClient())
+        setExpanded(index, !isExpanded(index));
+    else
+        emit projectChosen();
+}
+
+void TProjectTreeView::keyPressEvent(QKeyEvent* event) {
+    // Handled here, so that Enter never reaches a dialog's default button as well.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState &&
+        currentIndex().isValid()) {
+        chooseNode(currentIndex());
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 HierarchyNode* TProjectTreeView::selectedNode() const {

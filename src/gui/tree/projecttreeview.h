@@ -62,8 +62,16 @@ public:
     void expandSelection();
     void collapseSelection();
 
+signals:
+    // A double click or Enter on a project node. On a client node these open or close it instead.
+    void projectChosen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void showPopup(const QPoint& position);
+    void chooseNode(const QModelIndex& index);
 
     ProjectHierarchyModel* model_ = nullptr;
     QList<QAction*> popupActions_;

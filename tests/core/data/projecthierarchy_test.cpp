@@ -41,6 +41,9 @@ TEST(ProjectHierarchy, PlacesClientsProjectsAndSubProjects) {
     // Left out: a sub-project whose parent is gone, a project whose client is gone.
     rows::addProject(data, acme, QStringLiteral("Orphan"), key(99), 2, {}, key(50));
     rows::addProject(data, key(98), QStringLiteral("Clientless"), {}, 1, {}, key(51));
+    // A client whose only project lost its parent stays, so that it can still be chosen.
+    rows::addClient(data, QStringLiteral("Bare"), {}, key(4));
+    rows::addProject(data, key(4), QStringLiteral("Stray"), key(97), 2, {}, key(52));
 
     const auto tree = ReadProjectHierarchy(data);
     EXPECT_EQ(outline(*tree), (QStringList{
@@ -50,11 +53,12 @@ TEST(ProjectHierarchy, PlacesClientsProjectsAndSubProjects) {
                                   QStringLiteral("    Design"),
                                   QStringLiteral("      Mock-ups"),
                                   QStringLiteral("  Audit"),
+                                  QStringLiteral("Bare"),
                                   QStringLiteral("Idle Client"),
                                   QStringLiteral("Zeta Pty Ltd"),
                                   QStringLiteral("  Support"),
                               }));
-    EXPECT_EQ(tree->nodeCount(), 9);
+    EXPECT_EQ(tree->nodeCount(), 10);
 }
 
 TEST(ProjectHierarchy, NodesCarryTheirRecordObjects) {

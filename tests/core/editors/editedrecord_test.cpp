@@ -2,6 +2,8 @@
 #include "core/data/projecthierarchy.h"
 #include "core/editors/editedkinds.h"
 #include "core/editors/recorddelete.h"
+#include "core/lists/listpages.h"
+#include "core/lists/listsql.h"
 #include "core/types/error.h"
 #include "core/types/timehelpers.h"
 #include "core/types/userformats.h"
@@ -10,6 +12,7 @@
 #include <QRegularExpression>
 #include <SQLiteCpp/Database.h>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -350,11 +353,92 @@ TEST_F(EditedRecordTest, TheTimesheetRateAndAmountStayInStep) {
     timesheet.SetRate(Currency::fromCents(5000));
     EXPECT_EQ(timesheet.value(QStringLiteral("TS_TotalAmount")), money(7500));
 
-    // The project's rate alone counts here, not the client's default rate.
+    // A project without a rate of its own is priced as the timer prices it: at its client's rate.
     timesheet.PickProject(*projectObject(data, free));
+    EXPECT_EQ(timesheet.value(QStringLiteral("TS_Rate")), money(9900));
+    EXPECT_EQ(timesheet.value(QStringLiteral("TS_Billable")), FieldValue::boolean(true));
+    EXPECT_EQ(timesheet.value(QStringLiteral("TS_TotalAmount")), money(14850));
+
+    // Neither has a rate: nothing to bill.
+    const QString lone = rows::addClient(data, QStringLiteral("Lone"));
+    timesheet.PickProject(*projectObject(data, rows::addProject(data, lone, QStringLiteral("Shed"))));
     EXPECT_EQ(timesheet.value(QStringLiteral("TS_Rate")), money(0));
     EXPECT_EQ(timesheet.value(QStringLiteral("TS_Billable")), FieldValue::boolean(false));
     EXPECT_EQ(timesheet.value(QStringLiteral("TS_TotalAmount")), money(0));
+}
+
+// A timed row as the timer writes it: its end holds the worked time, the pause and the interrupt.
+QString storeTimesheet(TdmData& data, TDateTime start, TDateTime end, double workedMinutes,
+                       double pauseMinutes, double interruptMinutes) {
+    EditedTimesheet row(data);
+    row.Add(kNow);
+    const auto set = [&row](const char* field, TDateTime value) {
+        row.setValue(QString::fromLatin1(field), FieldValue::dateTime(value));
+    };
+    set("TS_StartDate", datetime::dateOf(start));
+    set("TS_StartTime", datetime::timeOf(start));
+    set("TS_EndDate", datetime::dateOf(end));
+    set("TS_EndTime", datetime::timeOf(end));
+    set("TS_TotalDuration", datetime::minutes(workedMinutes));
+    set("TS_TotalPause", datetime::minutes(pauseMinutes));
+    set("TS_TotalInterrupt", datetime::minutes(interruptMinutes));
+    row.SetRate(Currency::fromCents(4000));
+    row.Write();
+    return row.key();
+}
+
+TEST_F(EditedRecordTest, TheTimesheetEndHoldsTheInterruptAndFollowsAMovedStart) {
+    const QString key =
+        storeTimesheet(data, encode(2026, 3, 1, 9, 0, 0), encode(2026, 3, 1, 10, 25, 0), 60, 15, 10);
+    EditedTimesheet timesheet(data);
+    ASSERT_TRUE(timesheet.Load(key));
+    // Compared to the millisecond: the end is rounded to whole seconds, the expected value built another way.
+    const auto end = [&] {
+        return std::round(timesheet.value(QStringLiteral("TS_EndDateTime")).asDateTime() * 86'400'000.0);
+    };
+    const auto at = [](int y, int m, int d, int h, int mi) {
+        return std::round(encode(y, m, d, h, mi, 0) * 86'400'000.0);
+    };
+    EXPECT_FALSE(timesheet.EndBeforeStart());
+
+    // Passed through unchanged: the stored end and amount stay, and nothing counts as changed.
+    timesheet.TS_TotalDurationExit();
+    EXPECT_EQ(end(), at(2026, 3, 1, 10, 25));
+    EXPECT_FALSE(timesheet.changed());
+
+    // A later start moves the end with it, the interrupt still inside the period.
+    timesheet.setValue(QStringLiteral("TS_StartTime"), FieldValue::dateTime(datetime::minutes(23 * 60 + 30)));
+    EXPECT_EQ(end(), at(2026, 3, 1, 10, 25));
+    timesheet.TS_TotalDurationExit();
+    EXPECT_EQ(end(), at(2026, 3, 2, 0, 55));
+    EXPECT_EQ(timesheet.value(QStringLiteral("TS_EndDate")), day(2026, 3, 2));
+    EXPECT_EQ(timesheet.value(QStringLiteral("TS_EndTime")), FieldValue::dateTime(datetime::minutes(55)));
+    EXPECT_EQ(timesheet.value(QStringLiteral("TS_TotalAmount")), money(4000));
+
+    timesheet.setValue(QStringLiteral("TS_StartDate"), day(2026, 3, 5));
+    timesheet.setValue(QStringLiteral("TS_TotalDuration"), FieldValue::dateTime(datetime::minutes(90)));
+    timesheet.TS_TotalDurationExit();
+    EXPECT_EQ(end(), at(2026, 3, 6, 1, 25));
+    EXPECT_EQ(timesheet.value(QStringLiteral("TS_TotalAmount")), money(6000));
+}
+
+TEST_F(EditedRecordTest, AStoredEndBeforeTheStartIsMarkedAndSetAnewOnThePickersNextExit) {
+    const QString key =
+        storeTimesheet(data, encode(2026, 3, 1, 9, 0, 0), encode(2026, 2, 28, 17, 0, 0), 60, 0, 5);
+    EditedTimesheet timesheet(data);
+    ASSERT_TRUE(timesheet.Load(key));
+    EXPECT_TRUE(timesheet.EndBeforeStart());
+    timesheet.TS_TotalDurationExit();
+    EXPECT_FALSE(timesheet.EndBeforeStart());
+    EXPECT_EQ(timesheet.value(QStringLiteral("TS_EndDate")), day(2026, 3, 1));
+    EXPECT_EQ(timesheet.value(QStringLiteral("TS_EndTime")),
+              FieldValue::dateTime(datetime::minutes(10 * 60 + 5)));
+    EXPECT_TRUE(timesheet.changed());
+
+    // A new record has no end yet, so there is nothing to mark.
+    EditedTimesheet fresh(data);
+    fresh.Add(kNow);
+    EXPECT_FALSE(fresh.EndBeforeStart());
 }
 
 struct FilingCase {
@@ -444,26 +528,83 @@ TEST_F(EditedRecordTest, AFailedWriteKeepsTheRecordSoItCanBeWrittenAgain) {
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 0);
 }
 
-TEST_F(EditedRecordTest, TheDeleteQuestionSaysWhatRefersToTheRecord) {
+// How many rows of a list page meet the condition, read through the page's own joins.
+qint64 onPage(TdmData& data, const ListPageDef& page, const QString& condition) {
+    ListStatement statement;
+    statement.TableName = QString::fromLatin1(page.tableName);
+    statement.SelectFields = QStringLiteral("COUNT(*)");
+    statement.JoinClause = QString::fromLatin1(page.joinClause);
+    statement.WhereClause = condition;
+    SQLite::Statement query(data.MainDB.db(), BuildSQL(statement).toStdString());
+    query.executeStep();
+    return query.getColumn(0).getInt64();
+}
+
+QString keyIs(const char* field, const QString& key) {
+    return QStringLiteral("%1 = '%2'").arg(QLatin1String(field), key);
+}
+
+TEST_F(EditedRecordTest, TheDeleteQuestionSaysWhatRefersToTheRecordAndWhatBecomesOfIt) {
     const QString acme = rows::addClient(data, QStringLiteral("Acme"));
     const QString lone = rows::addClient(data, QStringLiteral("Lone"));
     const QString roof = rows::addProject(data, acme, QStringLiteral("Roof"));
     const QString gutter = rows::addProject(data, acme, QStringLiteral("Gutter"), roof, 2);
+    const QString pipe = rows::addProject(data, acme, QStringLiteral("Downpipe"), gutter, 3);
     rows::addTimesheet(data, acme, roof, kNow, true);
+    EditedAccount entry(data);
+    entry.Add(kNow);
+    entry.PickProject(*projectObject(data, roof));
+    entry.Write();
+    for (int trip = 0; trip < 2; ++trip) {
+        EditedVehicle vehicle(data);
+        vehicle.Add(kNow);
+        vehicle.PickProject(*projectObject(data, roof));
+        vehicle.Write();
+    }
     const QString plain = QStringLiteral("Delete this record?");
 
-    EXPECT_EQ(DeleteQuestion(data, QStringLiteral("Client"), acme),
-              QStringLiteral("This client has 2 projects and 1 timesheet. They will no longer be listed. "
-                             "Delete this record?"));
-    EXPECT_EQ(DeleteQuestion(data, QStringLiteral("Project"), roof),
-              QStringLiteral("This project has 1 sub-project and 1 timesheet. They will no longer be listed. "
-                             "Delete this record?"));
-    EXPECT_EQ(DeleteQuestion(data, QStringLiteral("Project"), gutter), plain);
+    EXPECT_EQ(
+        DeleteQuestion(data, QStringLiteral("Client"), acme),
+        QStringLiteral("This client has 3 projects, 1 timesheet, 1 debit/credit entry and 2 vehicle trips. "
+                       "The projects leave the project tree and the Projects page. "
+                       "The timesheet leaves the Timesheets page. "
+                       "The debit/credit entry leaves the DRs/CRs page. "
+                       "The vehicle trips leave the Vehicles page. Delete this record?"));
+    // The sub-projects are counted through every level.
+    EXPECT_EQ(
+        DeleteQuestion(data, QStringLiteral("Project"), roof),
+        QStringLiteral("This project has 2 sub-projects, 1 timesheet, 1 debit/credit entry and 2 vehicle "
+                       "trips. The sub-projects leave the project tree but stay on the Projects page. "
+                       "The timesheet leaves the Timesheets page. "
+                       "The debit/credit entry stays on the DRs/CRs page without a project. "
+                       "The vehicle trips stay on the Vehicles page without a project. "
+                       "Delete this record?"));
+    EXPECT_EQ(DeleteQuestion(data, QStringLiteral("Project"), gutter),
+              QStringLiteral("This project has 1 sub-project. The sub-project leaves the project tree but "
+                             "stays on the Projects page. Delete this record?"));
+    EXPECT_EQ(DeleteQuestion(data, QStringLiteral("Project"), pipe), plain);
     EXPECT_EQ(DeleteQuestion(data, QStringLiteral("Client"), lone), plain);
     EXPECT_EQ(DeleteQuestion(data, QStringLiteral("Client"), QStringLiteral("{gone}")), std::nullopt);
 
+    // What the project's question says is what the pages and the tree then show.
+    DeleteRow(data, QStringLiteral("Project"), roof);
+    EXPECT_EQ(treeLines(data), QStringList({"Acme", "Lone"}));
+    const QString below = QStringLiteral("PR_PK IN ('%1', '%2')").arg(gutter, pipe);
+    EXPECT_EQ(onPage(data, listpages::projects(), below), 2);
+    EXPECT_EQ(onPage(data, listpages::timesheets(), keyIs("TS_PR", roof)), 0);
+    EXPECT_EQ(
+        onPage(data, listpages::accounts(), keyIs("GL_PR", roof) + QStringLiteral(" AND PR_Name IS NULL")),
+        1);
+    EXPECT_EQ(
+        onPage(data, listpages::vehicles(), keyIs("VE_PR", roof) + QStringLiteral(" AND PR_Name IS NULL")),
+        2);
+    // And the client's.
     DeleteRow(data, QStringLiteral("Client"), acme);
-    EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 1);
+    EXPECT_EQ(treeLines(data), QStringList({"Lone"}));
+    EXPECT_EQ(onPage(data, listpages::projects(), keyIs("PR_CL", acme)), 0);
+    EXPECT_EQ(onPage(data, listpages::timesheets(), keyIs("TS_CL", acme)), 0);
+    EXPECT_EQ(onPage(data, listpages::accounts(), keyIs("GL_CL", acme)), 0);
+    EXPECT_EQ(onPage(data, listpages::vehicles(), keyIs("VE_CL", acme)), 0);
     EXPECT_EQ(rows::count(data, QStringLiteral("Project")), 2);
     EXPECT_THROW(DeleteRow(data, QStringLiteral("Client"), acme), HoralynError);
 
@@ -483,8 +624,8 @@ TEST_F(EditedRecordTest, ManyReferrersAreCountedWithTheUsersGrouping) {
     for (int i = 0; i < 1200; ++i)
         rows::addTimesheet(data, acme, roof, kNow, true);
     EXPECT_EQ(DeleteQuestion(data, QStringLiteral("Project"), roof),
-              QStringLiteral(
-                  "This project has 1,200 timesheets. They will no longer be listed. Delete this record?"));
+              QStringLiteral("This project has 1,200 timesheets. The timesheets leave the Timesheets page. "
+                             "Delete this record?"));
 }
 
 } // namespace

@@ -227,15 +227,21 @@ protected:
 
 } // namespace
 
-TEST_P(TreeGesture, OnAProjectDoesWhatSelectDoes) {
+TEST_P(TreeGesture, OnAProjectDoesWhatSelectDoesAndOnAClientOpensOrClosesIt) {
     auto window = open();
+    TProjectTreeView& tree = *window->ProjectTree;
     ASSERT_NO_FATAL_FAILURE(perform(*window, client));
     EXPECT_EQ(window->TimerPage()->ProjectObject, nullptr); // a client is not timed
+    EXPECT_FALSE(tree.isExpanded(tree.currentIndex()));
     ASSERT_NO_FATAL_FAILURE(perform(*window, subProject));
     ASSERT_NE(window->TimerPage()->ProjectObject, nullptr);
     EXPECT_EQ(window->TimerPage()->ProjectObject->KeyValue, subProject);
 
     window->TimerPage()->StartAction->trigger();
+    // While the timer runs, a client still opens and closes without a word.
+    ASSERT_NO_FATAL_FAILURE(perform(*window, client));
+    EXPECT_FALSE(tree.isExpanded(tree.currentIndex()));
+    EXPECT_EQ(prompter.warnings, QStringList{});
     ASSERT_NO_FATAL_FAILURE(perform(*window, project));
     EXPECT_EQ(prompter.warnings, QStringList{"Project Timer currently active, cannot select."});
     EXPECT_EQ(window->TimerPage()->ProjectObject->KeyValue, subProject);

@@ -247,8 +247,10 @@ TEST_F(EditorTest, DeleteAsksFirstAndRemovesOnlyTheOneRow) {
     EXPECT_EQ(rows::count(data, QStringLiteral("Project")), 1);
     EXPECT_EQ(
         prompter.questions,
-        QStringList(2, QStringLiteral(
-                           "This client has 1 project. It will no longer be listed. Delete this record?")));
+        QStringList(
+            2, QStringLiteral(
+                   "This client has 1 project. The project leaves the project tree and the Projects page. "
+                   "Delete this record?")));
     EXPECT_FALSE(form->DeleteRecord());
     EXPECT_EQ(prompter.warnings,
               QStringList{"This record no longer exists; it may have been deleted meanwhile."});

@@ -104,8 +104,39 @@ TEST_F(EditorTest, AProjectIsRefusedAsItsOwnParentAndAStatusOutsideTheListIsRefu
         return QDialog::Accepted;
     }));
     EXPECT_TRUE(form->EditRecord(roof));
+    // Stored as the list spells it.
     EXPECT_EQ(stored(QStringLiteral("Project"), roof, QStringLiteral("PR_Status")).asText(),
-              QStringLiteral("pending"));
+              QStringLiteral("PENDING"));
+}
+
+TEST_F(EditorTest, SortedBoxesSortByTheUsersLanguageAndAStatusIsTakenAsTheListHasIt) {
+    const QString longStatus = QStringLiteral("Awaiting the client's written approval");
+    writeFile(program.file(QStringLiteral("projectstatus.txt")),
+              (QStringLiteral("waiting\r\nÉtude\r\nActive\r\nzebra\r\nEnd\r\n") + longStatus).toUtf8());
+    writeFile(program.file(QStringLiteral("triptype.txt")), "private\r\nZone\r\nBusiness\r\ncommute\r\n");
+    EXPECT_EQ(items(editor("Vehicle")->findChild<QComboBox*>(QStringLiteral("VE_TripType"))),
+              QStringList({"Business", "commute", "private", "Zone"}));
+
+    const QString acme = rows::addClient(data, QStringLiteral("Acme"));
+    const QString roof = rows::addProject(data, acme, QStringLiteral("Roof"));
+    for (const bool typed : {true, false}) {
+        auto form = editor("Project");
+        auto& project = static_cast<TEditProject&>(*form);
+        EXPECT_EQ(items(project.PR_Status),
+                  QStringList({"Active", longStatus, "End", "Étude", "waiting", "zebra"}));
+        ModalScope modal(onEditor([&](TEditForm&) {
+            project.PR_StartDate->setDate(QDate(2026, 3, 2));
+            if (typed)
+                project.PR_Status->setEditText(QStringLiteral("active"));
+            else // the box can hold only the field's size of the entry
+                project.PR_Status->setCurrentIndex(1);
+            return QDialog::Accepted;
+        }));
+        EXPECT_TRUE(form->EditRecord(roof)) << typed;
+        EXPECT_EQ(prompter.errors, QStringList{});
+        EXPECT_EQ(stored(QStringLiteral("Project"), roof, QStringLiteral("PR_Status")).asText(),
+                  typed ? QStringLiteral("Active") : longStatus.left(20));
+    }
 }
 
 TEST_F(EditorTest, AListThatCannotBeReadIsReportedAndTheEditorStillWorks) {
@@ -176,6 +207,62 @@ TEST_F(EditorTest, TheTimesheetEndAndAmountFollowTheDurationAndPause) {
     }));
     EXPECT_FALSE(again->EditRecord(key));
     EXPECT_TRUE(prompter.questions.isEmpty());
+}
+
+// A stored row as the timer writes it: the end holds the worked time, the pause and the interrupt.
+QString storeTimesheet(TdmData& data, const QString& project, TDateTime start, TDateTime end) {
+    EditedTimesheet row(data);
+    row.Add(start);
+    row.setValue(QStringLiteral("TS_PR"), FieldValue::text(project));
+    row.setValue(QStringLiteral("TS_EndDate"), FieldValue::dateTime(datetime::dateOf(end)));
+    row.setValue(QStringLiteral("TS_EndTime"), FieldValue::dateTime(datetime::timeOf(end)));
+    row.setValue(QStringLiteral("TS_TotalDuration"), FieldValue::dateTime(datetime::minutes(60)));
+    row.setValue(QStringLiteral("TS_TotalPause"), FieldValue::dateTime(datetime::minutes(15)));
+    row.setValue(QStringLiteral("TS_TotalInterrupt"), FieldValue::dateTime(datetime::minutes(10)));
+    row.Write();
+    return row.key();
+}
+
+TEST_F(EditorTest, AStoredTimesheetsEndFollowsAMovedStartAndAnEndBeforeItsStartIsMarked) {
+    const QString acme = rows::addClient(data, QStringLiteral("Acme"), Currency::fromCents(9900));
+    const QString roof = rows::addProject(data, acme, QStringLiteral("Roof"));
+    const QString timed = storeTimesheet(data, roof, encode(2026, 3, 1, 9, 0), encode(2026, 3, 1, 10, 25));
+    const QString old = storeTimesheet(data, roof, encode(2026, 3, 1, 9, 0), encode(2026, 2, 27, 17, 0));
+    const QString endField = QStringLiteral("TS_EndDateTime");
+
+    auto form = editor("Timesheet");
+    auto& timesheet = static_cast<TEditTimesheet&>(*form);
+    ModalScope modal(onEditor([&](TEditForm&) {
+        EXPECT_EQ(timesheet.errorShown(endField), std::nullopt);
+        timesheet.TS_StartTime->setTime(QTime(10, 0));
+        timesheet.TS_TotalDurationExit();
+        EXPECT_EQ(timesheet.TS_EndDateTime->text(), QStringLiteral("01/03/2026 11:25:00"));
+        // A project without a rate of its own is priced at its client's rate, as the timer does.
+        pickKey = roof;
+        timesheet.CL_NameClickBtn();
+        EXPECT_EQ(timesheet.TS_Rate->text(), QStringLiteral("$99.00"));
+        EXPECT_TRUE(timesheet.DBCheckBox1->isChecked());
+        EXPECT_EQ(timesheet.DBText3->text(), QStringLiteral("$99.00"));
+        return QDialog::Accepted;
+    }));
+    ASSERT_TRUE(form->EditRecord(timed));
+    EXPECT_EQ(stored(QStringLiteral("Timesheet"), timed, QStringLiteral("TS_EndTime")),
+              FieldValue::dateTime(datetime::minutes(11 * 60 + 25)));
+    EXPECT_EQ(stored(QStringLiteral("Timesheet"), timed, QStringLiteral("TS_TotalAmount")),
+              FieldValue::currency(Currency::fromCents(9900)));
+
+    auto second = editor("Timesheet");
+    auto& damaged = static_cast<TEditTimesheet&>(*second);
+    ModalScope secondModal(onEditor([&](TEditForm&) {
+        EXPECT_EQ(damaged.errorShown(endField), EditedTimesheet::endBeforeStartMessage());
+        damaged.TS_TotalDurationExit();
+        EXPECT_EQ(damaged.TS_EndDateTime->text(), QStringLiteral("01/03/2026 10:25:00"));
+        EXPECT_EQ(damaged.errorShown(endField), std::nullopt);
+        return QDialog::Accepted;
+    }));
+    ASSERT_TRUE(second->EditRecord(old));
+    EXPECT_EQ(stored(QStringLiteral("Timesheet"), old, QStringLiteral("TS_EndDate")),
+              FieldValue::dateTime(encode(2026, 3, 1)));
 }
 
 TEST_F(EditorTest, TheDebitCreditEditorFilesTheAmountByTypeAndListsTheTypesCategories) {
@@ -295,7 +382,7 @@ TEST_F(EditorTest, TheVehicleReadingsAreShownAndSavedAndTheTripTypeIsSelected) {
     writeFile(program.file(QStringLiteral("triptype.txt")), "SUPPORT\r\nsales call\r\n");
     auto form = editor("Vehicle");
     auto& trip = static_cast<TEditVehicle&>(*form);
-    EXPECT_EQ(items(trip.VE_TripType), QStringList({"SUPPORT", "sales call"}));
+    EXPECT_EQ(items(trip.VE_TripType), QStringList({"sales call", "SUPPORT"}));
     ModalScope modal(onEditor([&](TEditForm&) {
         EXPECT_EQ(trip.VE_StartDate->date(), QDate(2026, 3, 1));
         EXPECT_EQ(trip.VE_EndDate->date(), QDate(2026, 3, 1));
@@ -319,7 +406,7 @@ TEST_F(EditorTest, TheVehicleReadingsAreShownAndSavedAndTheTripTypeIsSelected) {
     ModalScope second(onEditor([&](TEditForm&) {
         EXPECT_EQ(reopened.VE_OdometerStart->text(), QStringLiteral("1200"));
         EXPECT_TRUE(reopened.CL_Name->findChild<QAction*>(QStringLiteral("CL_NameButton"))->isEnabled());
-        EXPECT_EQ(reopened.VE_TripType->currentIndex(), 1); // "sales call", ignoring case
+        EXPECT_EQ(reopened.VE_TripType->currentIndex(), 0); // "sales call", ignoring case
         reopened.VE_OdometerEnd->setFocus();
         reopened.VE_OdometerEnd->selectAll();
         type(reopened.VE_OdometerEnd, QStringLiteral("1350"));

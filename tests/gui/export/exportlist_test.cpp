@@ -164,16 +164,25 @@ TEST_F(ExportListTest, ReplacingAFileIsAskedAndNoKeepsIt) {
     EXPECT_EQ(readFile(path), QByteArray("kept"));
 }
 
-TEST_F(ExportListTest, ViewOnlyWritesATemporaryFileAndOpensIt) {
-    ExportScript script{{ExportFormat::Html, true}, {}};
-    auto rows = exportfixture::plainRows(5);
-    run(script, *rows);
-    ASSERT_EQ(opened.size(), 1);
-    const QString path = opened.first().toLocalFile();
-    EXPECT_TRUE(path.startsWith(viewOnlyFolder()));
-    EXPECT_TRUE(path.endsWith(QStringLiteral(".html")));
-    EXPECT_TRUE(QString::fromUtf8(readFile(path)).contains(QStringLiteral("Client 4")));
-    QFile::remove(path);
+TEST_F(ExportListTest, ViewOnlyWritesATemporaryFileOpensItAndRemovesItWhenTheProgramEnds) {
+    QStringList paths;
+    {
+        const ViewOnlyExports program; // as the program holds it for its run
+        for (const ExportFormat format : {ExportFormat::Html, ExportFormat::Csv}) {
+            ExportScript script{{format, true}, {}};
+            auto rows = exportfixture::plainRows(5);
+            run(script, *rows);
+        }
+        ASSERT_EQ(opened.size(), 2);
+        for (const QUrl& url : std::as_const(opened))
+            paths << url.toLocalFile();
+        EXPECT_TRUE(paths.first().startsWith(viewOnlyFolder()));
+        EXPECT_TRUE(paths.first().endsWith(QStringLiteral(".html")));
+        EXPECT_TRUE(QString::fromUtf8(readFile(paths.first())).contains(QStringLiteral("Client 4")));
+        EXPECT_TRUE(QFile::exists(paths.last()));
+    }
+    for (const QString& path : std::as_const(paths))
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
 }
 
 TEST_F(ExportListTest, ClipboardGetsTextAndHtmlAndSaysSo) {

@@ -4,6 +4,9 @@
 #include "support/guisupport.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -11,8 +14,10 @@
 
 namespace {
 
+enum class Edit { None, Line, TypedAndErased };
+
 struct CloseCase {
-    bool edit;
+    Edit edit;
     bool save;                              // Save, else Cancel
     std::optional<Prompter::Answer> answer; // the question, when one is asked
     QByteArray file;
@@ -27,7 +32,15 @@ protected:
 
 TEST_P(MaintainListFormTest, TheListIsWrittenOnSaveOrWhenAnEditIsConfirmed) {
     const CloseCase& c = GetParam();
-    writeFile(program.file(QStringLiteral("triptype.txt")), "SUPPORT\r\nSEMINAR\r\n");
+    const QString path = program.file(QStringLiteral("triptype.txt"));
+    const QByteArray original = "SUPPORT\r\nSEMINAR\r\n";
+    writeFile(path, original);
+    const QDateTime written(QDate(2024, 1, 2), QTime(3, 4, 5));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
     if (c.answer)
         prompter.answer(*c.answer);
     QString title;
@@ -36,11 +49,14 @@ TEST_P(MaintainListFormTest, TheListIsWrittenOnSaveOrWhenAnEditIsConfirmed) {
         title = form.windowTitle();
         EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("SUPPORT\nSEMINAR"));
         EXPECT_EQ(form.property("helpContext").toInt(), 24);
-        if (c.edit) {
-            form.Memo1->moveCursor(QTextCursor::End);
+        form.Memo1->moveCursor(QTextCursor::End);
+        if (c.edit == Edit::Line) {
             QTest::keyClick(form.Memo1, Qt::Key_Return);
             QTest::keyClicks(form.Memo1, QStringLiteral("sales call"));
             QTest::keyClick(form.Memo1, Qt::Key_Return);
+        } else if (c.edit == Edit::TypedAndErased) {
+            QTest::keyClicks(form.Memo1, QStringLiteral("S"));
+            QTest::keyClick(form.Memo1, Qt::Key_Backspace);
         }
         (c.save ? form.SaveButton : form.CancelButton)->click();
         return form.result();
@@ -48,16 +64,23 @@ TEST_P(MaintainListFormTest, TheListIsWrittenOnSaveOrWhenAnEditIsConfirmed) {
     MaintainList(options, LookupList::TripTypes, nullptr);
     EXPECT_EQ(title, QStringLiteral("Maintain Trip Types"));
     EXPECT_EQ(prompter.questions.size(), c.answer ? 1 : 0);
-    EXPECT_EQ(readFile(program.file(QStringLiteral("triptype.txt"))), c.file);
+    EXPECT_EQ(readFile(path), c.file);
+    // A list left as it was is not written at all.
+    if (c.file == original) {
+        EXPECT_EQ(QFileInfo(path).lastModified(), written);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MaintainListFormTest,
-    ::testing::Values(CloseCase{true, true, std::nullopt, "SUPPORT\r\nSEMINAR\r\nsales call\r\n"},
-                      CloseCase{false, true, std::nullopt, "SUPPORT\r\nSEMINAR"},
-                      CloseCase{true, false, Prompter::Answer::Yes, "SUPPORT\r\nSEMINAR\r\nsales call\r\n"},
-                      CloseCase{true, false, Prompter::Answer::No, "SUPPORT\r\nSEMINAR\r\n"},
-                      CloseCase{false, false, std::nullopt, "SUPPORT\r\nSEMINAR\r\n"}));
+    ::testing::Values(CloseCase{Edit::Line, true, std::nullopt, "SUPPORT\r\nSEMINAR\r\nsales call\r\n"},
+                      CloseCase{Edit::None, true, std::nullopt, "SUPPORT\r\nSEMINAR\r\n"},
+                      CloseCase{Edit::TypedAndErased, true, std::nullopt, "SUPPORT\r\nSEMINAR\r\n"},
+                      CloseCase{Edit::Line, false, Prompter::Answer::Yes,
+                                "SUPPORT\r\nSEMINAR\r\nsales call\r\n"},
+                      CloseCase{Edit::Line, false, Prompter::Answer::No, "SUPPORT\r\nSEMINAR\r\n"},
+                      CloseCase{Edit::TypedAndErased, false, std::nullopt, "SUPPORT\r\nSEMINAR\r\n"},
+                      CloseCase{Edit::None, false, std::nullopt, "SUPPORT\r\nSEMINAR\r\n"}));
 
 TEST(MaintainListForm, AListNoEditorNeededYetOpensWithItsDefaults) {
     TempFolder program;
@@ -82,11 +105,14 @@ TEST(MaintainListForm, AListThatCannotBeWrittenKeepsTheDialogOpenWithTheText) {
     ModalScope modal([&](QDialog& dialog) {
         auto& form = static_cast<TMaintainListForm&>(dialog);
         form.ListPath = program.file(QStringLiteral("no/such/folder/paymenttype.txt"));
+        form.Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form.Memo1, QStringLiteral("!"));
         form.SaveButton->click();
         stayedOpen = form.isVisible();
-        EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("CASH"));
+        EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("CASH!"));
         return static_cast<int>(QDialog::Rejected);
     });
+    prompter.answer(Prompter::Answer::No); // closing after the failed save drops the edit
     MaintainList(options, LookupList::PaymentTypes, nullptr);
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(prompter.errors.size(), 1);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +61,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProjectTreeFormTest,
                                            SelectCase{"Project", true, true, false},
                                            SelectCase{"", true, true, false},
                                            SelectCase{"Account", false, true, false}));
+
+TEST(ProjectTreeForm, EnterOrADoubleClickOpensOrClosesAClientAndChoosesAProject) {
+    TestDatabase db;
+    const QString client = rows::addClient(db.data, QStringLiteral("Acme"));
+    const QString top = rows::addProject(db.data, client, QStringLiteral("Roof"));
+    ScriptedPrompter prompter;
+    for (const bool doubleClick : {false, true}) {
+        TProjectTree dialog(db.data);
+        dialog.Context = QStringLiteral("Timesheet");
+        dialog.show();
+        TProjectTreeView& tree = *dialog.ProjectTree;
+        const auto gesture = [&](const QString& key) {
+            ASSERT_TRUE(tree.selectKey(key));
+            if (doubleClick) {
+                const QPoint at = tree.visualRect(tree.currentIndex()).center();
+                QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+            } else {
+                QTest::keyClick(&tree, Qt::Key_Return);
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(gesture(client));
+        EXPECT_TRUE(tree.isExpanded(tree.currentIndex())) << doubleClick;
+        ASSERT_NO_FATAL_FAILURE(gesture(client));
+        EXPECT_FALSE(tree.isExpanded(tree.currentIndex())) << doubleClick;
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(prompter.warnings, QStringList{});
+
+        tree.expandAll();
+        ASSERT_NO_FATAL_FAILURE(gesture(top));
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << doubleClick;
+        EXPECT_EQ(dialog.ProjectKey, top);
+    }
+}
 
 TEST(ProjectTreeForm, IsCaptionedAndOffersTheTreeCommands) {
     TestDatabase db;
