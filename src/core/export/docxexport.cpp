@@ -47,7 +47,8 @@ QByteArray styles(int halfPoints) {
                "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
                "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                "<w:docDefaults><w:rPrDefault><w:rPr>"
-               "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:eastAsia=\"Arial\" w:cs=\"Arial\"/>"
+               // No East Asian font: Arial has no such characters, and a reader given it shows none.
+               "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\"/>"
                "<w:sz w:val=\"%1\"/><w:szCs w:val=\"%1\"/></w:rPr></w:rPrDefault>"
                "<w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" "
                "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault>"
@@ -172,7 +173,12 @@ public:
                     .arg(fit_.tableWidth());
         for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
             head += QStringLiteral("<w:%1 ").arg(QLatin1StringView(side)) + border;
-        head += QStringLiteral("</w:tblBorders><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>");
+        // The cell margins on the table too: LibreOffice takes them from there, not from the style.
+        head +=
+            QStringLiteral("</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"%1\" "
+                           "w:type=\"dxa\"/><w:right w:w=\"%1\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr>"
+                           "<w:tblGrid>")
+                .arg(kCellMargin);
         for (const int width : fit_.widths)
             head += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(width);
         head += QStringLiteral("</w:tblGrid>");

@@ -27,8 +27,9 @@ int longestWord(const QString& title) {
 }
 
 Room roomOf(const ListColumn& column, const CellFormatter& formatter) {
-    // Titles are bold, a little wider than the values' characters.
-    const double title = longestWord(column.title) * 1.12;
+    // Titles are bold, a little wider than the values' characters; a value gets a character to spare
+    // for readers whose cells take more room than asked.
+    const double title = longestWord(column.title) * 1.2;
     const auto sample = [&](const FieldValue& value) {
         return static_cast<double>(formatter.text(value, column.type).size());
     };
@@ -60,7 +61,7 @@ Room roomOf(const ListColumn& column, const CellFormatter& formatter) {
         value = sample(FieldValue::dateTime(datetime::hours(9999.5)));
         break;
     }
-    const double least = std::max(title, value);
+    const double least = std::max(title, value + 1);
     return {least, least, false};
 }
 

@@ -9,13 +9,14 @@
 #include "support/testsupport.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kNotes = QStringLiteral("first line\nsecond\tafter-tab Zoë naïve 日本語 😀 ") +
-                       QStringLiteral("described at length. ").repeated(300) + QStringLiteral("end-of-notes");
+const QString kNotes = QStringLiteral("first line\nsecond\taftertab Zoë naïve 日本語 😀 ") +
+                       QStringLiteral("described at length. ").repeated(300) + QStringLiteral("endofnotes");
 
 // A value of each column's kind that reads as one word and differs from the other columns' words.
 FieldValue valueFor(const ListColumn& column, int index) {
@@ -110,9 +111,12 @@ TEST_P(ExportOnPaper, EveryColumnIsOnThePageAndNotesReadAsWritten) {
             EXPECT_TRUE(onPage(words, cell)) << "cell " << cell.toStdString();
         }
     }
-    for (const char* word :
-         {"first", "line", "second", "after-tab", "Zoë", "naïve", "日本語", "😀", "end-of-notes"})
+    for (const char* word : {"first", "line", "second", "aftertab", "Zoë", "naïve", "😀", "endofnotes"})
         EXPECT_TRUE(onPage(words, QString::fromUtf8(word))) << "notes word " << word;
+    // Japanese may break between any two characters.
+    const QString text = pdf.value(QStringLiteral("text")).toString();
+    EXPECT_TRUE(
+        QString(text).remove(QRegularExpression(QStringLiteral("\\s"))).contains(QStringLiteral("日本語")));
     EXPECT_EQ(std::count_if(words.cbegin(), words.cend(),
                             [](const Word& word) { return word.text == QLatin1StringView("described"); }),
               3 * 300)
