@@ -1,7 +1,6 @@
 #include "reportdocument.h"
 
 #include "core/types/error.h"
-#include "gui/reports/rowbreaks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -54,7 +53,6 @@ bool layOutReportDocument(QTextDocument& document, const QPageLayout& layout,
         }
     }
     (void)document.pageCount();
-    keepTableRowsWhole(document);
     return true;
 }
 
@@ -66,10 +64,8 @@ std::unique_ptr<QTextDocument> makeReportDocument(const QString& html, const QPa
 
 void fitReportDocument(QTextDocument& document, const QPageLayout& layout) {
     const QSizeF size = reportPageSize(layout);
-    if (document.pageSize() != size) {
+    if (document.pageSize() != size)
         document.setPageSize(size);
-        keepTableRowsWhole(document);
-    }
     (void)document.pageCount(); // lays the whole document out now, not while painting
 }
 

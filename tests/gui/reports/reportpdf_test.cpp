@@ -62,47 +62,6 @@ TEST(ReportPdf, EveryRowOfAManyPageReportIsInThePdfWithPageNumbers) {
                 text.contains(QStringLiteral("List Timesheets Report")));
 }
 
-// Rows of many lines, of heights that put page breaks at every place within a row: each row's
-// words are on one page, below the repeated header, and every row is there.
-TEST(ReportPdf, NoRowIsSplitAcrossAPageBreak) {
-    TempFolder folder;
-    constexpr int kRows = 60;
-    QList<QList<FieldValue>> rows;
-    for (int i = 1; i <= kRows; ++i) {
-        QStringList words;
-        for (int k = 1; k <= 8 * (1 + i % 7) + i % 5; ++k)
-            words << QStringLiteral("R%1w%2").arg(i).arg(k);
-        rows << QList<FieldValue>{FieldValue::text(QStringLiteral("Acme")),
-                                  FieldValue::text(words.join(u' ')),
-                                  FieldValue::currency(Currency::fromCents(100 * i)), FieldValue::text({})};
-    }
-    MemoryRowSource source({{QStringLiteral("CL_NAME"), {}},
-                            {QStringLiteral("PR_NAME"), {}},
-                            {QStringLiteral("TS_TotalAmount"), {}, FieldType::Currency},
-                            {QStringLiteral("TS_Notes"), {}, FieldType::Memo}},
-                           rows);
-    const auto input =
-        listReportInput(source, QStringLiteral("List Timesheets Report"), UserFormats::fixed());
-    const QString html =
-        renderReportFile(builtReportsFolder(), QStringLiteral("listtimesheetsreportform"), *input);
-    auto document = makeReportDocument(html, defaultReportPageLayout());
-    ASSERT_GT(document->pageCount(), 3);
-    const QString path = folder.file(QStringLiteral("report.pdf"));
-    writeReportPdf(*document, defaultReportPageLayout(), QStringLiteral("List Timesheets Report"), path);
-
-    const QStringList pages = pdfText(path).split(QLatin1Char('\f'));
-    for (int i = 1; i <= kRows; ++i) {
-        const QRegularExpression word(QStringLiteral("\\bR%1w\\d+\\b").arg(i));
-        QList<int> on;
-        for (int page = 0; page < pages.size(); ++page)
-            if (pages.at(page).contains(word))
-                on << page + 1;
-        EXPECT_EQ(on.size(), 1) << "row " << i << " on pages " << ::testing::PrintToString(on);
-    }
-    for (int page = 1; page < pages.size() - 1; ++page)
-        EXPECT_TRUE(pages.at(page).contains(QStringLiteral("Project"))) << "the header on page " << page + 1;
-}
-
 TEST(ReportPdf, UnwritableTargetIsAnErrorAndLeavesNothing) {
     TempFolder folder;
     auto document = timesheetList(1, {});
