@@ -2,6 +2,7 @@
 
 #include "core/export/cellformatter.h"
 #include "core/export/markupwriters.h"
+#include "core/export/pagefit.h"
 #include "core/types/error.h"
 #include "core/types/userformats.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kCellWidth = 1400; // twips
+constexpr int kPageMargin = 720, kCellMargin = 60; // twips
 
 const char kContentTypes[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
@@ -40,20 +41,28 @@ const char kDocumentRelations[] =
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
     "Target=\"styles.xml\"/></Relationships>";
 
-const char kStyles[] =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-    "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-    "<w:docDefaults><w:rPrDefault><w:rPr>"
-    "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:eastAsia=\"Arial\" w:cs=\"Arial\"/>"
-    "<w:sz w:val=\"16\"/><w:szCs w:val=\"16\"/></w:rPr></w:rPrDefault>"
-    "<w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" "
-    "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault>"
-    "</w:docDefaults>"
-    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
-    "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"TableNormal\"><w:name w:val=\"Normal Table\"/>"
-    "<w:tblPr><w:tblCellMar><w:left w:w=\"60\" w:type=\"dxa\"/><w:right w:w=\"60\" w:type=\"dxa\"/>"
-    "</w:tblCellMar></w:tblPr></w:style>"
-    "</w:styles>";
+// The document's type size (half-points) is the table's.
+QByteArray styles(int halfPoints) {
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+               "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+               "<w:docDefaults><w:rPrDefault><w:rPr>"
+               // No East Asian font: Arial has no such characters, and a reader given it shows none.
+               "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Arial\"/>"
+               "<w:sz w:val=\"%1\"/><w:szCs w:val=\"%1\"/></w:rPr></w:rPrDefault>"
+               "<w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" "
+               "w:lineRule=\"auto\"/></w:pPr></w:pPrDefault>"
+               "</w:docDefaults>"
+               "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+               "</w:style>"
+               "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"TableNormal\"><w:name w:val=\"Normal "
+               "Table\"/><w:tblPr><w:tblCellMar><w:left w:w=\"%2\" w:type=\"dxa\"/><w:right w:w=\"%2\" "
+               "w:type=\"dxa\"/></w:tblCellMar></w:tblPr></w:style>"
+               "</w:styles>")
+        .arg(halfPoints)
+        .arg(kCellMargin)
+        .toUtf8();
+}
 
 // The runs of one paragraph: text pieces with breaks and tabs between them.
 void appendRuns(QString& out, QStringView text, QStringView runProperties) {
@@ -129,13 +138,15 @@ public:
 
     void begin(const QList<ListColumn>& columns, qint64 rowCount) override {
         columns_ = columns;
+        // Besides its text a cell takes its margins and its borders.
+        fit_ = fitTableToPage(columns, 2 * kPageMargin, 2 * kCellMargin + 20);
         zip_ = zipOpen64(path_.constData(), APPEND_STATUS_CREATE);
         if (!zip_)
             fail(QCoreApplication::translate("Export", "the file cannot be created"));
         addSmallFile("[Content_Types].xml", kContentTypes);
         addSmallFile("_rels/.rels", kPackageRelations);
         addSmallFile("word/_rels/document.xml.rels", kDocumentRelations);
-        addSmallFile("word/styles.xml", kStyles);
+        addSmallFile("word/styles.xml", styles(fit_.halfPoints).constData());
         // Past a few million rows the document outgrows the plain zip sizes.
         openEntry("word/document.xml", rowCount < 0 || rowCount > 1'000'000);
         entry_ = std::make_unique<ZipEntryDevice>(zip_);
@@ -158,17 +169,24 @@ public:
         }
         const QString border =
             QStringLiteral("w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"808080\"/>");
-        head += QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblBorders>");
+        head += QStringLiteral("<w:tbl><w:tblPr><w:tblW w:w=\"%1\" w:type=\"dxa\"/><w:tblBorders>")
+                    .arg(fit_.tableWidth());
         for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
             head += QStringLiteral("<w:%1 ").arg(QLatin1StringView(side)) + border;
-        head += QStringLiteral("</w:tblBorders><w:tblLayout w:type=\"fixed\"/></w:tblPr><w:tblGrid>");
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            head += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(kCellWidth);
+        // The cell margins on the table too: LibreOffice takes them from there, not from the style.
+        head +=
+            QStringLiteral("</w:tblBorders><w:tblLayout w:type=\"fixed\"/><w:tblCellMar><w:left w:w=\"%1\" "
+                           "w:type=\"dxa\"/><w:right w:w=\"%1\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr>"
+                           "<w:tblGrid>")
+                .arg(kCellMargin);
+        for (const int width : fit_.widths)
+            head += QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(width);
         head += QStringLiteral("</w:tblGrid>");
         if (options_.columnHeaders) {
             head += QStringLiteral("<w:tr><w:trPr><w:tblHeader/></w:trPr>");
-            for (const ListColumn& column : columns) {
-                appendCellStart(head, column, QStringLiteral("996633"));
+            for (qsizetype i = 0; i < columns.size(); ++i) {
+                const ListColumn& column = columns.at(i);
+                appendCellStart(head, i, QStringLiteral("996633"));
                 appendRuns(head, column.title,
                            QStringLiteral("<w:rPr><w:b/><w:color w:val=\"FFFFFF\"/></w:rPr>"));
                 head += QStringLiteral("</w:p></w:tc>");
@@ -183,7 +201,7 @@ public:
         line_ = QStringLiteral("<w:tr>");
         for (qsizetype i = 0; i < values.size() && i < columns_.size(); ++i) {
             const ListColumn& column = columns_.at(i);
-            appendCellStart(line_, column, odd ? QString() : QStringLiteral("CFFFFF"));
+            appendCellStart(line_, i, odd ? QString() : QStringLiteral("CFFFFF"));
             cell_.clear();
             formatter_.append(cell_, values.at(i), column.type);
             if (!cell_.isEmpty())
@@ -195,10 +213,14 @@ public:
     }
 
     void end(qint64) override {
-        sink_->writeLatin1(QLatin1StringView(
-            "</w:tbl><w:p/><w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/>"
-            "<w:pgMar w:top=\"720\" w:right=\"720\" w:bottom=\"720\" w:left=\"720\" w:header=\"360\" "
-            "w:footer=\"360\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>"));
+        sink_->write(QStringLiteral("</w:tbl><w:p/><w:sectPr><w:pgSz w:w=\"%1\" w:h=\"%2\"%3/>"
+                                    "<w:pgMar w:top=\"%4\" w:right=\"%4\" w:bottom=\"%4\" w:left=\"%4\" "
+                                    "w:header=\"360\" w:footer=\"360\" w:gutter=\"0\"/></w:sectPr></w:body>"
+                                    "</w:document>")
+                         .arg(fit_.pageWidth)
+                         .arg(fit_.pageHeight)
+                         .arg(fit_.landscape ? QStringLiteral(" w:orient=\"landscape\"") : QString())
+                         .arg(kPageMargin));
         sink_->flush();
         sink_.reset();
         entry_.reset();
@@ -230,8 +252,10 @@ private:
             fail(QCoreApplication::translate("Export", "the disk may be full"));
     }
 
-    static void appendCellStart(QString& out, const ListColumn& column, const QString& fill) {
-        out += QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/>").arg(kCellWidth);
+    void appendCellStart(QString& out, qsizetype index, const QString& fill) const {
+        const ListColumn& column = columns_.at(index);
+        out +=
+            QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/>").arg(fit_.widths.value(index));
         if (!fill.isEmpty())
             out += QStringLiteral("<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"%1\"/>").arg(fill);
         out += QLatin1StringView("</w:tcPr><w:p>");
@@ -246,6 +270,7 @@ private:
     std::unique_ptr<Utf8Sink> sink_;
     CellFormatter formatter_{UserFormats::current(), CellFormatter::Money::Display};
     QList<ListColumn> columns_;
+    PageFit fit_;
     qint64 rows_ = 0;
     QString line_, cell_;
 };

@@ -1,6 +1,7 @@
 #include "markupwriters.h"
 
 #include "core/export/cellformatter.h"
+#include "core/export/pagefit.h"
 #include "core/types/userformats.h"
 
 #include <QCoreApplication>
@@ -136,7 +137,7 @@ private:
 
 // RTF colour table entries (1-based) of the table's colours.
 constexpr int kCyan = 1, kWhite = 2, kBrown = 3;
-constexpr int kCellWidth = 1400;
+constexpr int kMarginLeft = 461, kMarginRight = 562, kCellGap = 30; // twips
 
 void appendRtfText(QString& out, QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -170,12 +171,23 @@ public:
 
     void begin(const QList<ListColumn>& columns, qint64) override {
         columns_ = columns;
+        // Besides its text a cell takes its gap on both sides and its borders.
+        const PageFit fit = fitTableToPage(columns, kMarginLeft + kMarginRight, 2 * kCellGap + 20);
+        cellRights_.clear();
+        int right = 0;
+        for (const int width : fit.widths)
+            cellRights_ << (right += width);
         QString head = QStringLiteral(
             "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
             "{\\colortbl;\\red207\\green255\\blue255;\\red255\\green255\\blue255;\\red153\\green102\\blue51;}"
-            "\r\n"
-            "\\paperw11906\\paperh16838\\margt101\\margb101\\margl461\\margr562\r\n"
-            "\\pard\\plain\\f0\\fs16\r\n");
+            "\r\n");
+        head += QStringLiteral("\\paperw%1\\paperh%2%3\\margt101\\margb101\\margl%4\\margr%5\r\n")
+                    .arg(fit.pageWidth)
+                    .arg(fit.pageHeight)
+                    .arg(fit.landscape ? QStringLiteral("\\landscape") : QString())
+                    .arg(kMarginLeft)
+                    .arg(kMarginRight);
+        head += QStringLiteral("\\pard\\plain\\f0\\fs%1\r\n").arg(fit.halfPoints);
         if (options_.headerLine && !options_.title.isEmpty()) {
             head += QStringLiteral("{\\b ");
             appendRtfText(head, options_.title);
@@ -221,14 +233,14 @@ public:
 
 private:
     QString rowStart(int shade) const {
-        QString text = QStringLiteral("\\trowd\\trgaph30\\trleft0");
+        QString text = QStringLiteral("\\trowd\\trgaph%1\\trleft0").arg(kCellGap);
         if (shade == kBrown)
             text += QStringLiteral("\\trhdr");
         for (qsizetype i = 0; i < columns_.size(); ++i) {
             text += QStringLiteral("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10"
                                    "\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\clcbpat%1\\cellx%2")
                         .arg(shade)
-                        .arg((i + 1) * kCellWidth);
+                        .arg(cellRights_.value(i));
         }
         return text + QStringLiteral("\r\n");
     }
@@ -242,6 +254,7 @@ private:
     const ExportOptions& options_;
     CellFormatter formatter_{UserFormats::current(), CellFormatter::Money::Display};
     QList<ListColumn> columns_;
+    QList<int> cellRights_; // twips from the left margin
     QString headerRow_, oddRow_, evenRow_;
     qint64 rows_ = 0;
     QString line_, cell_;

@@ -3,6 +3,9 @@
 #include "core/export/cellformatter.h"
 #include "core/types/userformats.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Integers and amounts travel as numbers; everything else as its export text.
@@ -17,6 +20,32 @@ void appendNumber(QString& out, const FieldValue& value) {
         out += QString::number(value.asInteger());
 }
 
+// LibreOffice and Excel read a DIF file in the Windows Western code page unless the user picks
+// another, and the format has no way to name its encoding nor to escape a character: text goes in
+// that code page, and a character it lacks (Greek, Japanese, emoji) becomes "?".
+QByteArray windows1252(QStringView text) {
+    // The code page's characters at 0x80 to 0x9F; the rest of its upper half is Latin-1.
+    static constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                           0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out += static_cast<char>(u);
+            continue;
+        }
+        const char16_t* found =
+            u >= 0x100 ? std::find(std::begin(kHigh), std::end(kHigh), u) : std::end(kHigh);
+        out += found != std::end(kHigh) ? static_cast<char>(0x80 + (found - std::begin(kHigh))) : '?';
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i; // one mark for the one character
+    }
+    return out;
+}
+
 class DifWriter final : public TableWriter {
 public:
     DifWriter(Utf8Sink& sink, const ExportOptions& options) : sink_(sink), options_(options) {}
@@ -26,7 +55,7 @@ public:
         QString head = QStringLiteral("TABLE\r\n0,1\r\n");
         appendString(head, options_.title);
         head += QStringLiteral("VECTORS\r\n0,%1\r\n\"\"\r\nTUPLES\r\n").arg(columns.size());
-        sink_.write(head);
+        sink_.writeBytes(windows1252(head));
         // The number of rows is known only at the end: room for it now, filled in then.
         tuplesAt_ = sink_.position();
         sink_.writeLatin1(QLatin1StringView("0,0000000000\r\n\"\"\r\nDATA\r\n0,0\r\n\"\"\r\n"));
@@ -36,7 +65,7 @@ public:
                 line_ += QLatin1StringView("1,0\r\n");
                 appendString(line_, column.title);
             }
-            sink_.write(line_);
+            sink_.writeBytes(windows1252(line_));
         }
     }
 
@@ -55,7 +84,7 @@ public:
             line_ += QLatin1StringView("1,0\r\n");
             appendString(line_, cell_);
         }
-        sink_.write(line_);
+        sink_.writeBytes(windows1252(line_));
     }
 
     void end(qint64 rowsWritten) override {

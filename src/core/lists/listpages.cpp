@@ -165,4 +165,13 @@ QList<ListColumn> printColumns(const ListPageDef& page) {
     return columns;
 }
 
+QList<ListColumn> exportColumns(const ListPageDef& page) {
+    QList<ListColumn> columns = page.columns;
+    ListColumn notes = column(page.notesTextField, QT_TRANSLATE_NOOP("ListColumns", "Notes"));
+    if (const TableDef* table = schema::findTable(QString::fromLatin1(page.tableName)))
+        notes.tableName = table->qsqlName();
+    columns << notes;
+    return columns;
+}
+
 } // namespace listpages

@@ -35,4 +35,8 @@ int columnOf(const ListPageDef& page, const QString& fieldName);
 // the grid shows keeps the grid's spelling and title.
 QList<ListColumn> printColumns(const ListPageDef& page);
 
+// What an export of the page writes: the grid's columns and then the page's notes, titled "Notes",
+// since a bill made from an export needs the description of the work.
+QList<ListColumn> exportColumns(const ListPageDef& page);
+
 } // namespace listpages

@@ -288,7 +288,7 @@ void TListUserControl::CopyToClipboard() {
 }
 
 std::unique_ptr<RowSource> TListUserControl::CurrentRows() const {
-    return result_.rows(page_.columns);
+    return result_.rows(listpages::exportColumns(page_));
 }
 
 std::unique_ptr<RowSource> TListUserControl::ReportRows() const {

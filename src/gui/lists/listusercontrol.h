@@ -96,7 +96,8 @@ public:
     // Copies the highlighted cells as text.
     void CopyToClipboard();
 
-    // Every row of the current result in its current order, with the grid's columns.
+    // Every row of the current result in its current order, with the export's columns: the grid's
+    // and the notes.
     std::unique_ptr<RowSource> CurrentRows() const;
     // The same rows with every field of the tables the page reads, for its report template.
     std::unique_ptr<RowSource> ReportRows() const;

@@ -237,6 +237,8 @@ TEST_F(Export, TextColumnsLineUp) {
         const QString& line = lines.at(i);
         if (exportfixture::awkwardTexts().at(i - 5).contains(QStringLiteral("😀")))
             continue; // one character in two code units: the line is one unit longer
+        if (exportfixture::awkwardTexts().at(i - 5).size() > 100)
+            continue; // longer than a name can be: it pushes the rest of its line along
         EXPECT_EQ(line.mid(dateColumn, 3),
                   QStringLiteral("%1/").arg(5 + (i - 5) % 20, 2, 10, QLatin1Char('0')))
             << line.toStdString();

@@ -1,8 +1,8 @@
 #pragma once
 
 // A small list whose cells trip writers up: separators, quotes, line breaks, tabs, characters
-// beyond Latin-1 and the basic plane, formula-like text, empty text and nulls, in columns of
-// every field type.
+// beyond Latin-1 and the basic plane, formula-like text, very long text, empty text and nulls, in
+// columns of every field type.
 #include "core/lists/rowsource.h"
 #include "core/types/datetime.h"
 
@@ -33,6 +33,8 @@ inline const QStringList& awkwardTexts() {
         QStringLiteral("http://example.com/a?b=1&c=2"),
         QStringLiteral("someone@example.com"),
         QStringLiteral("_x000D_ literal"),
+        QStringLiteral("Very long text: ") +
+            QStringLiteral("the work of a day, described at length. ").repeated(80),
     };
     return texts;
 }

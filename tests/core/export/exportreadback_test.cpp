@@ -1,5 +1,6 @@
 // Every file format written from the awkward fixture and read back by a real reader: Python's
-// csv and html.parser, openpyxl, python-docx, and LibreOffice for Rich Text, DIF and SYLK.
+// csv and html.parser, openpyxl, python-docx, and LibreOffice for Rich Text, DIF and SYLK, each
+// opened as LibreOffice opens it by default.
 #include "core/export/exporter.h"
 #include "core/types/userformats.h"
 #include "exportfixture.h"
@@ -21,16 +22,24 @@ struct FormatCase {
     const char* reader;
     Breaks breaks;
     enum Values { Plain, Display, Typed } values;
+    // Western: the file is in the Windows Western code page, which has no Japanese nor emoji.
+    enum Characters { Unicode, Western } characters = Unicode;
 };
 
 void PrintTo(const FormatCase& c, std::ostream* out) {
     *out << formatInfo(c.format).suffix;
 }
 
-QString expectedText(QString text, Breaks breaks) {
-    if (breaks == Breaks::AsLines)
+QString expectedText(QString text, const FormatCase& c) {
+    if (c.breaks == Breaks::AsLines)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
             .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (c.characters == FormatCase::Western) {
+        QString western;
+        for (const char32_t u : text.toUcs4()) // the fixture's only character past Latin-1 there: the dash
+            western += u <= 0xFF || u == U'–' ? QString::fromUcs4(&u, 1) : QStringLiteral("?");
+        text = western;
+    }
     return text;
 }
 
@@ -40,7 +49,7 @@ QStringList expectedRow(int i, const QString& text, const FormatCase& c) {
     const QString billable = i % 2 == 0 ? QStringLiteral("True") : QStringLiteral("False");
     switch (c.values) {
     case FormatCase::Plain:
-        return {expectedText(text, c.breaks),
+        return {expectedText(text, c),
                 date,
                 QStringLiteral("14:37"),
                 QStringLiteral("25:30"),
@@ -48,7 +57,7 @@ QStringList expectedRow(int i, const QString& text, const FormatCase& c) {
                 level,
                 billable};
     case FormatCase::Display:
-        return {expectedText(text, c.breaks),
+        return {expectedText(text, c),
                 date,
                 QStringLiteral("14:37"),
                 QStringLiteral("25:30"),
@@ -59,7 +68,7 @@ QStringList expectedRow(int i, const QString& text, const FormatCase& c) {
         break;
     }
     if (c.format == ExportFormat::Excel) // openpyxl's Python values
-        return {expectedText(text, c.breaks),
+        return {expectedText(text, c),
                 QStringLiteral("2024-03-%1 00:00:00").arg(5 + i % 20, 2, 10, QLatin1Char('0')),
                 QStringLiteral("14:37:59"),
                 QStringLiteral("1 day, 1:30:00"),
@@ -67,7 +76,7 @@ QStringList expectedRow(int i, const QString& text, const FormatCase& c) {
                 level,
                 billable};
     // DIF and SYLK: numbers typed, the rest as text
-    return {expectedText(text, c.breaks),
+    return {expectedText(text, c),
             date,
             QStringLiteral("14:37"),
             QStringLiteral("25:30"),
@@ -123,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{ExportFormat::Excel, "xlsx", Breaks::Exact, FormatCase::Typed},
                       FormatCase{ExportFormat::Word, "docx", Breaks::AsLines, FormatCase::Display},
                       FormatCase{ExportFormat::RichText, "rtf", Breaks::AsLines, FormatCase::Display},
-                      FormatCase{ExportFormat::Dif, "dif", Breaks::AsLines, FormatCase::Typed},
+                      FormatCase{ExportFormat::Dif, "dif", Breaks::AsLines, FormatCase::Typed,
+                                 FormatCase::Western},
                       FormatCase{ExportFormat::Sylk, "slk", Breaks::AsLines, FormatCase::Typed}),
     [](const auto& testInfo) { return std::string(formatInfo(testInfo.param.format).suffix); });
 

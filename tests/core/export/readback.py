@@ -2,9 +2,13 @@
 
 usage: readback.py FORMAT FILE [WORKDIR]
 Prints {"rows": [[text, ...], ...]} and, for xlsx, "types" and "formats" per cell.
-RTF, DIF and SYLK go through LibreOffice (headless, its own profile in WORKDIR).
+RTF, DIF and SYLK go through LibreOffice (headless, its own profile in WORKDIR), each in the way
+LibreOffice opens such a file by default.
+FORMAT "pdf" prints the file as LibreOffice lays it out on paper: converted to PDF, read with
+pdftotext: {"text": ..., "pages": [{"width", "height", "words": [{"text", "xMin", ...}]}]}.
 """
 import csv
+import html
 import io
 import json
 import os
@@ -111,6 +115,22 @@ def libreoffice(path, workdir, target, infilter=None):
     return os.path.join(workdir, base + "." + target.split(":")[0])
 
 
+def read_pdf(path, workdir):
+    pdf = libreoffice(path, workdir, "pdf")
+    text = subprocess.run(["pdftotext", "-enc", "UTF-8", pdf, "-"], check=True,
+                          capture_output=True).stdout.decode("utf-8")
+    boxes = subprocess.run(["pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"], check=True,
+                           capture_output=True).stdout.decode("utf-8")
+    pages = []
+    for page in re.finditer(r'<page width="([\d.]+)" height="([\d.]+)">(.*?)</page>', boxes, re.S):
+        words = [{"text": html.unescape(m.group(5)), "xMin": float(m.group(1)), "yMin": float(m.group(2)),
+                  "xMax": float(m.group(3)), "yMax": float(m.group(4))}
+                 for m in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                                      r'yMax="([\d.]+)">(.*?)</word>', page.group(3), re.S)]
+        pages.append({"width": float(page.group(1)), "height": float(page.group(2)), "words": words})
+    return {"text": text, "pages": pages}
+
+
 def main():
     kind, path = sys.argv[1], sys.argv[2]
     workdir = sys.argv[3] if len(sys.argv) > 3 else os.path.dirname(path)
@@ -132,7 +152,9 @@ def main():
         result = read_docx(libreoffice(path, workdir, "docx:MS Word 2007 XML"))
         result["rows"] = [[unescape(cell).replace("\u2006 ", " ") for cell in row] for row in result["rows"]]
     elif kind == "dif":
-        result = read_delimited(libreoffice(path, workdir, CSV_UTF8, "DIF:76"), ",")
+        result = read_delimited(libreoffice(path, workdir, CSV_UTF8), ",")
+    elif kind == "pdf":
+        result = read_pdf(path, workdir)
     elif kind == "slk":
         result = read_delimited(libreoffice(path, workdir, CSV_UTF8), ",")
     else:

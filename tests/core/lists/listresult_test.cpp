@@ -305,3 +305,48 @@ TEST(ListPagePrintColumns, TimesheetRowsHoldEveryJoinedField) {
 }
 
 } // namespace
+
+// An export of any page ends with the page's own notes, even where a joined table has notes too.
+TEST(ListPageExportColumns, EachPageEndsWithItsOwnNotes) {
+    TestDatabase db;
+    insertRow(db.data, "CLIENT", {{"CL_PK", "C"}, {"CL_Name", "Acme"}, {"CL_Notes", "client note"}});
+    insertRow(db.data, "PROJECT",
+              {{"PR_PK", "P"}, {"PR_Name", "Roof"}, {"PR_CL", "C"}, {"PR_Notes", "project note"}});
+    insertRow(db.data, "TIMESHEET",
+              {{"TS_PK", "T"}, {"TS_CL", "C"}, {"TS_PR", "P"}, {"TS_Notes", "timesheet note"}});
+    insertRow(db.data, "ACCOUNT",
+              {{"GL_PK", "A"}, {"GL_CL", "C"}, {"GL_PR", "P"}, {"GL_Notes", "account note"}});
+    insertRow(db.data, "VEHICLE",
+              {{"VE_PK", "V"}, {"VE_CL", "C"}, {"VE_PR", "P"}, {"VE_Notes", "vehicle note"}});
+
+    struct Expect {
+        const ListPageDef& page;
+        const char* notes;
+    };
+    const Expect expects[] = {{listpages::clients(), "client note"},
+                              {listpages::projects(), "project note"},
+                              {listpages::timesheets(), "timesheet note"},
+                              {listpages::accounts(), "account note"},
+                              {listpages::vehicles(), "vehicle note"}};
+    for (const Expect& expect : expects) {
+        SCOPED_TRACE(expect.page.tableName);
+        const QList<ListColumn> columns = listpages::exportColumns(expect.page);
+        ASSERT_EQ(columns.size(), expect.page.columns.size() + 1);
+        for (qsizetype i = 0; i < expect.page.columns.size(); ++i)
+            EXPECT_EQ(columns.at(i).fieldName, expect.page.columns.at(i).fieldName);
+        EXPECT_EQ(columns.last().title, "Notes");
+        EXPECT_EQ(columns.last().type, FieldType::Memo);
+
+        ListResult result(db.data.MainDB);
+        result.open(
+            pageStatement(expect.page, expect.page.columns.first().fieldName + QStringLiteral(" ASC")),
+            expect.page.columns);
+        const std::unique_ptr<RowSource> rows = result.rows(columns);
+        QList<FieldValue> values;
+        ASSERT_TRUE(rows->next(values));
+        ASSERT_EQ(values.size(), columns.size());
+        EXPECT_EQ(values.last().asText(), expect.notes);
+        EXPECT_EQ(values.first().asText(), "Acme");
+        EXPECT_EQ(result.columns().size(), expect.page.columns.size()) << "the grid keeps its own columns";
+    }
+}

@@ -226,8 +226,9 @@ TEST_F(ClientsPageTest, CurrentRowsReadTheListInItsOrder) {
     clickHeader(*page, 0);
     const std::unique_ptr<RowSource> rows = page->CurrentRows();
     EXPECT_EQ(rows->rowCount(), 4);
-    ASSERT_EQ(rows->columns().size(), 8);
+    ASSERT_EQ(rows->columns().size(), 9);
     EXPECT_EQ(rows->columns().at(7).alignment, Qt::AlignRight);
+    EXPECT_EQ(rows->columns().at(8).title, "Notes");
     QStringList names;
     QList<FieldValue> values;
     while (rows->next(values))
