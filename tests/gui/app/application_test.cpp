@@ -87,7 +87,7 @@ TEST(Startup, ALockFileNobodyHoldsIsTakenOverWhateverItHolds) {
     const QByteArray host = QSysInfo::machineHostName().toUtf8();
     const Case cases[] = {
         {"empty", "", true},
-        {"random bytes", QByteArray("\x93\x00\xff\n\xfe garbage \x01", 20), true},
+        {"random bytes", QByteArray("\x93\x00\xff\n\xfe garbage \x01", 15), true},
         {"another host's", "4242\nhoralyn\nanother-host.example\n", true},
         {"another program's live process", "1\nhoralyn\n" + host + "\n", true},
         {"this very process", QByteArray::number(QCoreApplication::applicationPid()) + "\nhoralyn\n" + host,

@@ -30,30 +30,44 @@ template <class Page> QStringList allCells(TdmData& data, TGlobalOptions& option
 } // namespace
 
 TEST_F(EditorTest, PagesAndEditorsOpenOnStoredValuesNoDateTimeCanBe) {
+    // Linked to a real client and project, so the pages' joins show every row.
+    const QString client = rows::addClient(data, QStringLiteral("Acme"));
+    const QString project = rows::addProject(data, client, QStringLiteral("Roof"));
     QStringList keys[5];
     int serial = 0;
     for (const double value : kStored)
         for (int t = 0; t < 5; ++t) {
             const TableDef* def = schema::findTable(QLatin1String(kTables[t]));
             const QString key = QStringLiteral("{range-%1}").arg(++serial);
-            QStringList names{def->fields.front().qname()};
-            for (const FieldDef& field : def->fields)
+            QStringList names{def->fields.front().qname()}, marks{QStringLiteral(":key")};
+            for (const FieldDef& field : def->fields) {
+                const QString name = field.qname();
+                if (name == names.front())
+                    continue;
                 if (field.type == FieldType::Date || field.type == FieldType::Time ||
-                    field.type == FieldType::DateTime)
-                    names << field.qname();
-            QStringList marks(names.size(), QStringLiteral("?"));
-            for (const FieldDef& field : def->fields)
-                if (field.required && !names.contains(field.qname())) {
-                    names << field.qname();
+                    field.type == FieldType::DateTime) {
+                    names << name;
+                    marks << QStringLiteral(":value");
+                } else if (name.endsWith(QLatin1String("_CL")) || name.endsWith(QLatin1String("_PR"))) {
+                    names << name;
+                    marks << (name.endsWith(QLatin1String("_CL")) ? QStringLiteral(":client")
+                                                                  : QStringLiteral(":project"));
+                } else if (field.required) {
+                    names << name;
                     marks << QStringLiteral("'-'");
                 }
+            }
             SQLite::Statement insert(data.MainDB.db(),
                                      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                          .arg(def->qsqlName(), names.join(u','), marks.join(u','))
                                          .toStdString());
-            insert.bind(1, key.toStdString());
-            for (int i = 2; i <= marks.count(QStringLiteral("?")); ++i)
-                insert.bind(i, value);
+            const std::pair<const char*, QString> texts[] = {
+                {":key", key}, {":client", client}, {":project", project}};
+            for (const auto& [name, text] : texts)
+                if (insert.getIndex(name) > 0)
+                    insert.bind(name, text.toStdString());
+            if (insert.getIndex(":value") > 0)
+                insert.bind(":value", value);
             insert.exec();
             keys[t] << key;
         }
