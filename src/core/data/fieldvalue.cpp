@@ -1,5 +1,7 @@
 #include "fieldvalue.h"
 
+#include "core/types/datetimerange.h"
+
 #include "core/data/sqltext.h"
 #include "core/types/error.h"
 
@@ -28,6 +30,14 @@ QString currencyText(Currency value) {
         .arg(magnitude % scale, 4, 10, QLatin1Char('0'));
 }
 
+// A stored REAL of a date, time or duration column as the value every reader gets: a number no
+// date-time can be (1e308, -1e308, infinity, written by another tool or damaged) becomes the one
+// invalid value, infinity, so that no arithmetic on it looks valid again and every helper and
+// display treats it as invalid instead of converting it.
+TDateTime storedDateTime(double stored) {
+    return datetime::isValid(stored) ? stored : std::numeric_limits<double>::infinity();
+}
+
 } // namespace
 
 QString FieldValue::asText() const {
@@ -44,27 +54,29 @@ QString FieldValue::asText() const {
 }
 
 qint64 FieldValue::asInteger() const {
-    return std::visit(
-        overloaded{
-            [](const Unassigned&) -> qint64 { return 0; },
-            [](const Null&) -> qint64 { return 0; },
-            [](const QString& v) -> qint64 { return v.trimmed().toLongLong(); },
-            [](qint64 v) { return v; },
-            [](const Currency& v) -> qint64 {
-                // Whole units, halves away from zero, without going through a double.
-                const qint64 scale = Currency::kScale;
-                qint64 units = v.raw() / scale;
-                const qint64 rest = v.raw() % scale;
-                if (rest >= scale / 2)
-                    ++units;
-                else if (rest <= -scale / 2)
-                    --units;
-                return units;
-            },
-            [](const DateTime& v) -> qint64 { return static_cast<qint64>(std::trunc(v.value)); },
-            [](bool v) -> qint64 { return v ? 1 : 0; },
-        },
-        value_);
+    return std::visit(overloaded{
+                          [](const Unassigned&) -> qint64 { return 0; },
+                          [](const Null&) -> qint64 { return 0; },
+                          [](const QString& v) -> qint64 { return v.trimmed().toLongLong(); },
+                          [](qint64 v) { return v; },
+                          [](const Currency& v) -> qint64 {
+                              // Whole units, halves away from zero, without going through a double.
+                              const qint64 scale = Currency::kScale;
+                              qint64 units = v.raw() / scale;
+                              const qint64 rest = v.raw() % scale;
+                              if (rest >= scale / 2)
+                                  ++units;
+                              else if (rest <= -scale / 2)
+                                  --units;
+                              return units;
+                          },
+                          [](const DateTime& v) -> qint64 {
+                              return datetime::isValid(v.value) ? static_cast<qint64>(std::trunc(v.value))
+                                                                : 0;
+                          },
+                          [](bool v) -> qint64 { return v ? 1 : 0; },
+                      },
+                      value_);
 }
 
 Currency FieldValue::asCurrency() const {
@@ -82,7 +94,10 @@ Currency FieldValue::asCurrency() const {
                 return Currency::fromRaw(raw);
             },
             [](const Currency& v) { return v; },
-            [](const DateTime& v) { return Currency::fromRaw(std::llround(v.value * Currency::kScale)); },
+            [](const DateTime& v) {
+                return Currency::fromRaw(datetime::isValid(v.value) ? std::llround(v.value * Currency::kScale)
+                                                                    : 0);
+            },
             [](bool v) { return Currency::fromRaw(v ? Currency::kScale : 0); },
         },
         value_);
@@ -131,20 +146,20 @@ FieldValue FieldValue::fromColumn(const SQLite::Column& column, FieldType type) 
     case FieldType::Currency:
         return currency(Currency::fromRaw(column.getInt64()));
     case FieldType::DateTime:
-        return dateTime(column.getDouble());
+        return dateTime(storedDateTime(column.getDouble()));
     case FieldType::Date: {
         TDateTime value = 0;
         if (column.isText() &&
             sql::parseDateText(QString::fromUtf8(column.getText(), column.getBytes()), value))
             return dateTime(value);
-        return dateTime(column.getDouble());
+        return dateTime(storedDateTime(column.getDouble()));
     }
     case FieldType::Time: {
         TDateTime value = 0;
         if (column.isText() &&
             sql::parseTimeText(QString::fromUtf8(column.getText(), column.getBytes()), value))
             return dateTime(value);
-        return dateTime(column.getDouble());
+        return dateTime(storedDateTime(column.getDouble()));
     }
     }
     return null();
@@ -199,13 +214,13 @@ void FieldValue::bindTo(SQLite::Statement& statement, const FieldDef& field) con
         statement.bind(index, static_cast<int64_t>(asCurrency().raw()));
         return;
     case FieldType::Date:
-        if (!isDateTime())
+        if (!isDateTime() || !datetime::isValid(asDateTime()))
             throw HoralynError(
                 fieldError(field, QCoreApplication::translate("FieldValue", "a date field needs a date")));
         statement.bind(index, sql::dateText(asDateTime()).toStdString());
         return;
     case FieldType::Time:
-        if (!isDateTime())
+        if (!isDateTime() || !datetime::isValid(asDateTime()))
             throw HoralynError(
                 fieldError(field, QCoreApplication::translate("FieldValue", "a time field needs a time")));
         statement.bind(index, sql::timeText(asDateTime()).toStdString());
@@ -214,6 +229,9 @@ void FieldValue::bindTo(SQLite::Statement& statement, const FieldDef& field) con
         if (!isDateTime())
             throw HoralynError(fieldError(
                 field, QCoreApplication::translate("FieldValue", "a date-time field needs a date-time")));
+        if (!datetime::isValid(asDateTime()))
+            throw HoralynError(fieldError(
+                field, QCoreApplication::translate("FieldValue", "the value is not a valid length of time")));
         statement.bind(index, asDateTime());
         return;
     }

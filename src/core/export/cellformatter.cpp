@@ -1,5 +1,7 @@
 #include "cellformatter.h"
 
+#include "core/types/datetimerange.h"
+
 #include <QCoreApplication>
 #include <cmath>
 
@@ -80,6 +82,10 @@ void CellFormatter::appendDate(QString& out, TDateTime value) const {
 }
 
 void CellFormatter::appendTime(QString& out, TDateTime value) {
+    if (!datetime::isValid(value)) {
+        out += datetime::invalidText();
+        return;
+    }
     const qint64 minutes = datetime::timeOfDayMs(value) / 60000;
     appendNumber(out, static_cast<quint64>(minutes / 60), 2);
     out += QLatin1Char(':');
@@ -87,6 +93,10 @@ void CellFormatter::appendTime(QString& out, TDateTime value) {
 }
 
 void CellFormatter::appendDuration(QString& out, TDateTime value) {
+    if (!datetime::isValid(value)) {
+        out += datetime::invalidText();
+        return;
+    }
     // Durations are kept to the minute; rounding absorbs the binary fraction of a day.
     const double minutes = std::round(value * datetime::kMinutesPerDay);
     if (!std::isfinite(minutes))

@@ -1,22 +1,19 @@
 #include "exporter.h"
 
 #include "core/export/docxexport.h"
+#include "core/export/exportfiles.h"
 #include "core/export/markupwriters.h"
 #include "core/export/sheetwriters.h"
 #include "core/export/textwriters.h"
 #include "core/export/xlsxexport.h"
+#include "core/maintenance/fileoperations.h"
 #include "core/types/error.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -60,26 +57,30 @@ template <typename Work> ExportOutcome naming(const QString& path, Work&& work) 
     }
 }
 
-ExportOutcome exportThroughSaveFile(RowSource& rows, const ExportOptions& options, const QString& path,
-                                    const ExportProgress& progress) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw HoralynError(cannotWrite(path, file.errorString()));
-    const ExportOutcome outcome = naming(path, [&] {
-        Utf8Sink sink(file);
-        auto writer = makeStreamWriter(sink, options);
-        const ExportOutcome written = writeRows(rows, *writer, progress);
-        if (written == ExportOutcome::Written)
-            sink.flush();
-        return written;
-    });
-    if (outcome == ExportOutcome::Cancelled) {
-        file.cancelWriting();
-        return outcome;
+// Every report of progress is a moment the file is being written: a crash test ends the process
+// there as at any other file operation.
+ExportProgress steppingProgress(const ExportProgress& progress) {
+    return [progress](qint64 written) {
+        fileops::step();
+        return !progress || progress(written);
+    };
+}
+
+ExportOutcome writeStream(RowSource& rows, const ExportOptions& options, const QString& file,
+                          const ExportProgress& progress) {
+    QFile out(file);
+    fileops::step();
+    if (!out.open(QIODevice::WriteOnly))
+        throw HoralynError(out.errorString());
+    Utf8Sink sink(out);
+    auto writer = makeStreamWriter(sink, options);
+    const ExportOutcome written = writeRows(rows, *writer, progress);
+    if (written == ExportOutcome::Written) {
+        sink.flush();
+        if (!out.flush())
+            throw HoralynError(out.errorString());
     }
-    if (!file.commit())
-        throw HoralynError(cannotWrite(path, file.errorString()));
-    return outcome;
+    return written;
 }
 
 } // namespace
@@ -104,34 +105,31 @@ ExportOutcome exportToFile(RowSource& rows, const ExportOptions& options, const 
                            const ExportProgress& progress) {
     if (options.format == ExportFormat::Clipboard)
         throw HoralynError(cannotWrite(path, QCoreApplication::translate("Export", "not a file format")));
-    if (options.format != ExportFormat::Excel && options.format != ExportFormat::Word)
-        return exportThroughSaveFile(rows, options, path, progress);
 
-    // The zip libraries write to a file name of their own: a hidden temporary file beside the
-    // target, flushed to disk and renamed over the target once complete.
     const QFileInfo target(path);
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                             QStringLiteral(".XXXXXX.part"));
-    if (!temporary.open())
-        throw HoralynError(cannotWrite(path, temporary.errorString()));
-    temporary.close();
-    const QString temporaryPath = temporary.fileName();
+    exportfiles::removeStaleLeftovers(target.absolutePath());
+    // Everything is written in a private folder beside the target (the Excel library's temporary
+    // files too), flushed to disk and renamed over the target once complete; the folder goes with
+    // its object, so a cancel or an error leaves the folder as it was and a kill leaves only the
+    // hidden folder, which the next export into this folder removes.
     const ExportOutcome outcome = naming(path, [&] {
-        auto writer = options.format == ExportFormat::Excel ? makeXlsxWriter(temporaryPath, options)
-                                                            : makeDocxWriter(temporaryPath, options);
-        return writeRows(rows, *writer, progress);
+        const exportfiles::PartialFolder partial(path);
+        const ExportProgress stepping = steppingProgress(progress);
+        ExportOutcome written = ExportOutcome::Cancelled;
+        if (options.format == ExportFormat::Excel) {
+            written = writeRows(rows, *makeXlsxWriter(partial.file(), options, 0, partial.path()), stepping);
+        } else if (options.format == ExportFormat::Word) {
+            written = writeRows(rows, *makeDocxWriter(partial.file(), options), stepping);
+        } else {
+            written = writeStream(rows, options, partial.file(), stepping);
+        }
+        if (written == ExportOutcome::Cancelled)
+            return written;
+        fileops::syncPath(partial.file());
+        fileops::renameFile(partial.file(), path);
+        fileops::syncFolder(target.absolutePath());
+        return written;
     });
-    if (outcome == ExportOutcome::Cancelled)
-        return outcome; // the temporary file goes with its object
-    QFile written(temporaryPath);
-    if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
-        throw HoralynError(cannotWrite(path, written.errorString()));
-    written.close();
-    written.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                           QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(path).constData()) != 0)
-        throw HoralynError(cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno))));
-    temporary.setAutoRemove(false); // it is the target now
     return outcome;
 }
 

@@ -11,8 +11,10 @@
 ExportOutcome writeRows(RowSource& rows, TableWriter& writer, const ExportProgress& progress = {});
 
 // Writes the rows to the file at path in the options' format (any but the clipboard). The rows go
-// to a temporary file beside the target, which replaces the target only once it is complete: a
-// cancelled or failed export leaves the folder as it was. Throws HoralynError naming the file.
+// to a file in a hidden folder of its own beside the target, which replaces the target only once
+// it is complete: a cancelled or failed export leaves the folder as it was, a killed one the hidden
+// folder, which the next export into the same folder removes with any other stale partial file.
+// Throws HoralynError naming the file.
 ExportOutcome exportToFile(RowSource& rows, const ExportOptions& options, const QString& path,
                            const ExportProgress& progress = {});
 

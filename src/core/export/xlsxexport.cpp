@@ -26,8 +26,10 @@ void check(lxw_error error) {
 
 class XlsxWriter final : public TableWriter {
 public:
-    XlsxWriter(const QString& path, const ExportOptions& options, qint64 rowsPerSheet)
-        : path_(QFile::encodeName(path)), options_(options), rowsPerSheet_(rowsPerSheet) {}
+    XlsxWriter(const QString& path, const ExportOptions& options, qint64 rowsPerSheet,
+               const QString& temporaryFolder)
+        : path_(QFile::encodeName(path)), temporaryFolder_(QFile::encodeName(temporaryFolder)),
+          options_(options), rowsPerSheet_(rowsPerSheet) {}
 
     ~XlsxWriter() override {
         // An export that stopped early still closes the workbook so its temporary files go away;
@@ -41,6 +43,8 @@ public:
         lxw_workbook_options settings{};
         settings.constant_memory = LXW_TRUE;
         settings.use_zip64 = LXW_TRUE;
+        if (!temporaryFolder_.isEmpty())
+            settings.tmpdir = temporaryFolder_.data();
         workbook_ = workbook_new_opt(path_.constData(), &settings);
         if (!workbook_)
             fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
@@ -155,6 +159,7 @@ private:
     }
 
     QByteArray path_;
+    QByteArray temporaryFolder_;
     const ExportOptions& options_;
     CellFormatter formatter_{UserFormats::current()};
     QList<ListColumn> columns_;
@@ -197,6 +202,6 @@ QString excelDateFormat(const QString& qtLayout) {
 }
 
 std::unique_ptr<TableWriter> makeXlsxWriter(const QString& path, const ExportOptions& options,
-                                            qint64 rowsPerSheet) {
-    return std::make_unique<XlsxWriter>(path, options, rowsPerSheet);
+                                            qint64 rowsPerSheet, const QString& temporaryFolder) {
+    return std::make_unique<XlsxWriter>(path, options, rowsPerSheet, temporaryFolder);
 }

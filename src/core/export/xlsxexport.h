@@ -13,9 +13,10 @@
 // 0.3", page number in the footer, thin borders, Arial 8 pt, bold headers. A sheet holds at most
 // 1,048,576 rows; further rows continue on further sheets under the same headers.
 // The file is created at path when end() succeeds; errors throw HoralynError.
-// rowsPerSheet bounds the rows below the header of one sheet (at most Excel's limit).
+// rowsPerSheet bounds the rows below the header of one sheet (at most Excel's limit). The library's
+// temporary files go to temporaryFolder, or to the system's temporary folder when it is empty.
 std::unique_ptr<TableWriter> makeXlsxWriter(const QString& path, const ExportOptions& options,
-                                            qint64 rowsPerSheet = 0);
+                                            qint64 rowsPerSheet = 0, const QString& temporaryFolder = {});
 
 // The Excel number format of a Qt date layout ("dd/MM/yyyy" gives "dd/mm/yyyy").
 QString excelDateFormat(const QString& qtLayout);

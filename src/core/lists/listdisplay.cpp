@@ -1,10 +1,14 @@
 #include "listdisplay.h"
 
+#include "core/types/datetimerange.h"
+
 #include <cmath>
 
 namespace listdisplay {
 
 QString elapsedText(TDateTime duration, const UserFormats& formats) {
+    if (!datetime::isValid(duration))
+        return datetime::invalidText();
     const qint64 total = std::llround(std::fabs(duration) * 86400.0);
     const qint64 parts[] = {total / 3600, (total / 60) % 60, total % 60};
     const QString& format = formats.longTime;

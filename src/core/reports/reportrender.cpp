@@ -1,12 +1,14 @@
 #include "reportrender.h"
 
 #include "core/types/error.h"
+#include "core/types/filereading.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <mstch/mstch.hpp>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -67,6 +69,12 @@ private:
         if (name.isEmpty())
             return fault(at, tr("a tag has no name"));
         if (kind == QLatin1Char('#') || kind == QLatin1Char('^')) {
+            if (static_cast<int>(sections_.size()) >= kMaxSectionDepth)
+                return fault(at, tr("sections are nested more than %1 deep").arg(kMaxSectionDepth));
+            // A dataset repeated inside itself repeats every row once per row, level by level.
+            for (const auto& section : sections_)
+                if (section.first == name)
+                    return fault(at, tr("the section \"%1\" is opened inside itself").arg(name));
             sections_.emplace_back(name, at);
         } else if (kind == QLatin1Char('/')) {
             if (sections_.empty())
@@ -88,6 +96,62 @@ private:
     QString close_ = QStringLiteral("}}");
     std::vector<std::pair<QString, qsizetype>> sections_;
 };
+
+// How a cancelled rendering leaves mstch: thrown from the callbacks it makes while rendering and
+// caught where the rendering began.
+struct RenderingCancelled {};
+
+// The flag of the rendering running on this thread, if it can be cancelled.
+thread_local const std::atomic<bool>* renderingCancelled = nullptr;
+
+void stopIfCancelled() {
+    if (renderingCancelled && renderingCancelled->load(std::memory_order_relaxed))
+        throw RenderingCancelled{};
+}
+
+// The characters mstch escapes by default, escaped the same way.
+std::string htmlEscaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '\'':
+            out += "&#39;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '/':
+            out += "&#x2F;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// mstch calls its escape function for every value it prints, so a cancelled rendering stops at
+// the next value.
+void installCancellableEscape() {
+    static const bool installed = [] {
+        mstch::config::escape = [](const std::string& text) {
+            stopIfCancelled();
+            return htmlEscaped(text);
+        };
+        return true;
+    }();
+    (void)installed;
+}
 
 std::string utf8(const QString& text) {
     return text.toStdString();
@@ -138,11 +202,12 @@ QString reportTemplatePath(const QString& reportsFolder, const QString& baseName
 }
 
 QString loadReportTemplate(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    try {
+        return QString::fromUtf8(readRegularFile(path, kMaxTemplateBytes));
+    } catch (const HoralynError& error) {
         throw HoralynError(
-            tr("Cannot open file \"%1\". %2.").arg(QDir::toNativeSeparators(path), file.errorString()));
-    return QString::fromUtf8(file.readAll());
+            tr("Cannot open file \"%1\". %2.").arg(QDir::toNativeSeparators(path), error.message()));
+    }
 }
 
 namespace {
@@ -164,15 +229,34 @@ ReportTemplate openReportTemplate(const QString& reportsFolder, const QString& b
     return result;
 }
 
-QString renderReport(const QString& templateText, const ReportInput& input, const QString& templateName) {
+std::optional<QString> renderReport(const QString& templateText, const ReportInput& input,
+                                    const QString& templateName, const std::atomic<bool>& cancelled) {
     throwIfFaulty(templateText, templateName);
+    installCancellableEscape();
     mstch::map context;
     context.emplace("ReportTitle", utf8(input.title));
     for (auto it = input.variables.cbegin(); it != input.variables.cend(); ++it)
         context[utf8(it.key())] = utf8(it.value());
     for (const ReportDataset& dataset : input.datasets)
         context[utf8(dataset.name)] = toArray(dataset);
-    return QString::fromStdString(mstch::render(utf8(templateText), context));
+
+    const std::atomic<bool>* outer = std::exchange(renderingCancelled, &cancelled);
+    try {
+        std::string html = mstch::render(utf8(templateText), context);
+        renderingCancelled = outer;
+        return QString::fromStdString(html);
+    } catch (const RenderingCancelled&) {
+        renderingCancelled = outer;
+        return std::nullopt;
+    } catch (...) {
+        renderingCancelled = outer;
+        throw;
+    }
+}
+
+QString renderReport(const QString& templateText, const ReportInput& input, const QString& templateName) {
+    const std::atomic<bool> never{false};
+    return *renderReport(templateText, input, templateName, never);
 }
 
 QString renderReportFile(const QString& reportsFolder, const QString& baseName, const ReportInput& input) {

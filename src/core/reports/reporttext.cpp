@@ -1,9 +1,13 @@
 #include "reporttext.h"
 
+#include "core/types/datetimerange.h"
+
 #include <QCoreApplication>
 #include <cmath>
 
 QString durationText(double days) {
+    if (!datetime::isValid(days))
+        return datetime::invalidText();
     const qint64 totalMinutes = std::llround(days * 24.0 * 60.0);
     const qint64 magnitude = totalMinutes < 0 ? -totalMinutes : totalMinutes;
     return QStringLiteral("%1%2:%3")

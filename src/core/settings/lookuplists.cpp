@@ -2,6 +2,7 @@
 
 #include "core/data/database.h"
 #include "core/types/error.h"
+#include "core/types/filereading.h"
 #include "core/types/paths.h"
 
 #include <QCoreApplication>
@@ -122,11 +123,15 @@ void WriteDefaultTripTypes(const QString& folder) {
 }
 
 namespace {
+// A list is a few hundred bytes; a file far larger was put there by mistake.
+constexpr qint64 kMaxListBytes = 4 * 1024 * 1024;
+
 QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw HoralynError(fileError(QT_TRANSLATE_NOOP("LookupLists", "read"), path, file.errorString()));
-    return file.readAll();
+    try {
+        return readRegularFile(path, kMaxListBytes);
+    } catch (const HoralynError& error) {
+        throw HoralynError(fileError(QT_TRANSLATE_NOOP("LookupLists", "read"), path, error.message()));
+    }
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "timerrecovery.h"
 
+#include "core/types/datetimerange.h"
+
 #include "core/data/businessobject.h"
 #include "core/data/database.h"
 #include "core/timer/timesheetrow.h"
@@ -136,17 +138,17 @@ void write(const QString& path, const TTimerRecoveryState& state) {
         throw fileError(QT_TR_NOOP("Cannot write \"%1\": %2"), path, file.errorString());
 }
 
-QString implausibility(const TTimerRecoveryState& state, TDateTime now) {
+QString implausibility(const TTimerRecoveryState& state) {
     const double times[] = {state.StartDateTime, state.LastKnownRunning, state.TotalPause,
                             state.TotalInterrupt};
     if (!std::all_of(std::begin(times), std::end(times), [](double value) { return std::isfinite(value); }))
         return tr("a time in it is not a number");
-    if (state.StartDateTime < kEarliestStart || state.StartDateTime > now + kClockSlackDays)
+    if (state.StartDateTime < kEarliestStart || !datetime::isValid(state.StartDateTime))
         return tr("its start lies outside the possible range");
     if (state.LastKnownRunning < state.StartDateTime)
         return tr("it was last running before it started");
-    if (state.LastKnownRunning > now + kClockSlackDays)
-        return tr("it was last running after the present moment");
+    if (!datetime::isValid(state.LastKnownRunning))
+        return tr("it was last running outside the possible range");
     if (state.LastKnownRunning - state.StartDateTime > kMaxPeriodDays)
         return tr("its period is longer than a year");
     if (state.TotalPause < 0 || state.TotalInterrupt < 0)
@@ -161,7 +163,11 @@ QString implausibility(const TTimerRecoveryState& state, TDateTime now) {
     return {};
 }
 
-std::optional<TTimerRecoveryState> read(const QString& path, TDateTime now) {
+bool clockWentBack(const TTimerRecoveryState& state, TDateTime now) {
+    return state.LastKnownRunning > now + kClockSlackDays;
+}
+
+std::optional<TTimerRecoveryState> read(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return std::nullopt;
@@ -202,7 +208,7 @@ std::optional<TTimerRecoveryState> read(const QString& path, TDateTime now) {
     if (!complete || !rateOk)
         throw HoralynError(tr("not a complete saved timer state"));
     state.Billable = object.value(kBillable).toBool();
-    const QString reason = implausibility(state, now);
+    const QString reason = implausibility(state);
     if (!reason.isEmpty())
         throw HoralynError(reason);
     return state;

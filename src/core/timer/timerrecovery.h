@@ -36,8 +36,8 @@ struct TTimerRecoveryState {
 
 namespace timerrecovery {
 
-// How far ahead of the clock a saved moment may lie (a clock set back a little since) before the
-// file is taken for a damaged one.
+// How far ahead of the clock a saved moment may lie (a clock that runs a little behind) before
+// the clock is said to have gone back since.
 constexpr double kClockSlackDays = 10.0 / (24 * 60);
 // The longest period a file may hold; anything longer is not a period someone timed.
 constexpr double kMaxPeriodDays = 366;
@@ -54,11 +54,15 @@ QStringList findFiles(const QString& dataFolder);
 void write(const QString& path, const TTimerRecoveryState& state);
 
 // The saved state; empty when there is no file. A file that is not a regular file of a sane size,
-// or whose content is incomplete or implausible against now, throws HoralynError with the reason.
-std::optional<TTimerRecoveryState> read(const QString& path, TDateTime now);
+// or whose content is incomplete or implausible, throws HoralynError with the reason.
+std::optional<TTimerRecoveryState> read(const QString& path);
 
-// Why a state cannot be a period someone timed up to now; empty when it can.
-QString implausibility(const TTimerRecoveryState& state, TDateTime now);
+// Why a state cannot be a period someone timed; empty when it can. A period that lies after now
+// is not one of them: a daylight-saving fall-back or a clock set back puts real work there.
+QString implausibility(const TTimerRecoveryState& state);
+
+// Whether the clock now shows a moment before the period's last known one: it went back since.
+bool clockWentBack(const TTimerRecoveryState& state, TDateTime now);
 
 // Removes the file; a missing file is not an error. Throws HoralynError naming the file.
 void remove(const QString& path);

@@ -1,5 +1,8 @@
 #include "datetime.h"
 
+#include "core/types/datetimerange.h"
+
+#include <QCoreApplication>
 #include <cmath>
 
 namespace datetime {
@@ -8,11 +11,25 @@ QDate epoch() {
     return QDate(1899, 12, 30);
 }
 
+bool isValid(TDateTime value) {
+    // 0001-01-01 is day -693593 (a negative value's fraction still counts forward), 9999-12-31 is
+    // day 2958465.
+    return std::isfinite(value) && value > -693594.0 && value < 2958466.0;
+}
+
+QString invalidText() {
+    return QCoreApplication::translate("DateTime", "(invalid)");
+}
+
 namespace {
 
 // Splits a value into whole days and milliseconds of the day, carrying a time that
 // rounds up to a full day into the next day.
 void split(TDateTime value, qint64& days, qint64& ms) {
+    if (!isValid(value)) {
+        days = ms = 0;
+        return;
+    }
     const double whole = std::trunc(value);
     double fraction = std::fabs(value - whole);
     days = static_cast<qint64>(whole);
@@ -36,12 +53,16 @@ bool isMidnight(TDateTime value) {
 }
 
 QDate toDate(TDateTime value) {
+    if (!isValid(value))
+        return {};
     qint64 days = 0, ms = 0;
     split(value, days, ms);
     return epoch().addDays(days);
 }
 
 QTime toTime(TDateTime value) {
+    if (!isValid(value))
+        return {};
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(timeOfDayMs(value)));
 }
 

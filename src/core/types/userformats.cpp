@@ -1,5 +1,7 @@
 #include "userformats.h"
 
+#include "core/types/datetimerange.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -138,14 +140,20 @@ void UserFormats::install(const UserFormats& formats) {
 }
 
 QString UserFormats::formatDate(TDateTime value) const {
+    if (!datetime::isValid(value))
+        return datetime::invalidText();
     return locale.toString(datetime::toDate(value), shortDate);
 }
 
 QString UserFormats::formatTime(TDateTime value) const {
+    if (!datetime::isValid(value))
+        return datetime::invalidText();
     return locale.toString(datetime::toTime(value), longTime);
 }
 
 QString UserFormats::formatDateTime(TDateTime value) const {
+    if (!datetime::isValid(value))
+        return datetime::invalidText();
     QString text = formatDate(value);
     if (!datetime::isMidnight(value))
         text += QLatin1Char(' ') + formatTime(value);

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QThread>
@@ -56,35 +55,19 @@ bool CanWriteFolder(const QString& folder) {
     return probe.open();
 }
 
-DataFolderLock::DataFolderLock(const QString& dataFolder)
-    : path_(paths::withDelimiter(dataFolder) + QStringLiteral("horalyn.lock")) {
-    lock_ = std::make_unique<QLockFile>(path_);
-    // A lock is stale only when the process that holds it is gone, however long a copy has run.
-    lock_->setStaleLockTime(0);
-}
-
-DataFolderLock::~DataFolderLock() = default;
-
-DataFolderLock::Result DataFolderLock::tryLock() {
-    if (lock_->tryLock(0))
-        return Result::Locked;
-    return lock_->error() == QLockFile::LockFailedError ? Result::InUse : Result::CannotLock;
-}
-
-QString DataFolderLock::fileName() const {
-    return path_;
-}
-
 std::unique_ptr<DataFolderLock> CheckStartup(const ProgramFolder& program, const TGlobalOptions& options) {
     Prompter& prompter = Prompter::current();
     const QString dataFolder = options.DataFolder();
     auto lock = std::make_unique<DataFolderLock>(dataFolder);
     // First, so that a second copy asks nothing else and touches nothing.
-    if (lock->tryLock() == DataFolderLock::Result::InUse) {
+    const DataFolderLock::Result locked = lock->tryLock();
+    if (locked == DataFolderLock::Result::InUse) {
         prompter.warn(QApplication::translate("Startup",
-                                              "The data in \"%1\" is in use by a running copy of %2. "
-                                              "Use that copy, or close it before starting another.")
-                          .arg(QDir::toNativeSeparators(dataFolder), HoralynApplication::title()));
+                                              "The data in \"%1\" is in use by a running copy of %2: %3 "
+                                              "holds its lock file \"%4\". Use that copy, or close it "
+                                              "before starting another.")
+                          .arg(QDir::toNativeSeparators(dataFolder), HoralynApplication::title(),
+                               lock->holder(), QDir::toNativeSeparators(lock->fileName())));
         return nullptr;
     }
     if (program.relocated)
@@ -101,7 +84,15 @@ std::unique_ptr<DataFolderLock> CheckStartup(const ProgramFolder& program, const
                                               "file as it is; window positions and settings changed now "
                                               "are not saved in it.")
                           .arg(QDir::toNativeSeparators(options.IniFileName), options.SettingsReadProblem()));
-    if (!CanWriteFolder(dataFolder))
+    const bool writable = CanWriteFolder(dataFolder);
+    // In a folder that cannot be written the warning below says all; nothing can be changed there.
+    if (locked == DataFolderLock::Result::CannotLock && writable)
+        prompter.warn(QApplication::translate("Startup",
+                                              "The lock file \"%1\" cannot be made: %2. The program runs, "
+                                              "but a second copy started on the same data is not kept "
+                                              "off; remove what is in the lock file's place.")
+                          .arg(QDir::toNativeSeparators(lock->fileName()), lock->problem()));
+    if (!writable)
         prompter.warn(QApplication::translate("Startup",
                                               "The data folder \"%1\" cannot be written: timesheets and "
                                               "other records cannot be saved, and the project timer "

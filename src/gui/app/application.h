@@ -1,11 +1,12 @@
 #pragma once
 
+#include "gui/app/datafolderlock.h"
+
 #include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class QLockFile;
 class QThread;
 class TGlobalOptions;
 
@@ -34,28 +35,10 @@ public:
 // Whether a new file can be made in the folder right now (one is made and removed again).
 bool CanWriteFolder(const QString& folder);
 
-// The lock that keeps a second copy of the program off the same data folder: a copy that finds it
-// held by a running copy says so and starts nothing. The lock of a copy that died is taken over.
-class DataFolderLock {
-public:
-    enum class Result { Locked, InUse, CannotLock };
-
-    explicit DataFolderLock(const QString& dataFolder);
-    ~DataFolderLock();
-    DataFolderLock(const DataFolderLock&) = delete;
-    DataFolderLock& operator=(const DataFolderLock&) = delete;
-
-    Result tryLock();
-    QString fileName() const;
-
-private:
-    std::unique_ptr<QLockFile> lock_;
-    QString path_;
-};
-
 // The checks before the main window opens, each told to the user once: the program folder that is
 // used when the executable's cannot be written, a settings file that could not be read whole, a
-// data folder that cannot be written, and a data folder in use by a running copy. Returns the
+// data folder that cannot be written, a data folder in use by a running copy (naming the lock file
+// and the process holding it), and a lock that cannot be made in a writable folder. Returns the
 // lock to hold while the program runs, or nullptr when another copy runs and this one must end.
 std::unique_ptr<DataFolderLock> CheckStartup(const ProgramFolder& program, const TGlobalOptions& options);
 

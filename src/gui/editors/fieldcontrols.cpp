@@ -147,7 +147,9 @@ FieldControl bindDateEdit(EditedRecord& record, const QString& field, QDateEdit*
     return {field, edit, [&record, field, edit] {
                 const QSignalBlocker block(edit);
                 const FieldValue value = record.value(field);
-                edit->setDate(value.isEmpty() ? emptyDate() : datetime::toDate(value.asDateTime()));
+                // A stored number that is no date shows blank; saving it unchanged names the field.
+                const QDate date = value.isEmpty() ? QDate() : datetime::toDate(value.asDateTime());
+                edit->setDate(date.isValid() ? date : emptyDate());
             }};
 }
 

@@ -35,7 +35,8 @@ struct BuildState {
 
 // Rendering and reading the HTML run on their own thread while the GUI thread keeps the progress
 // window painted; the page layout then runs on the GUI thread in steps (its fonts must be the
-// painting thread's). A build cancelled while on its thread is left to end and its result dropped.
+// painting thread's). A build cancelled while on its thread stops at its next printed value (or
+// after reading the HTML, which cannot be interrupted) and its result is dropped.
 std::unique_ptr<QTextDocument> buildInBackground(QWidget* parent, QString templateText, QString templateName,
                                                  ReportInput input, QPageLayout layout) {
     auto state = std::make_shared<BuildState>();
@@ -43,10 +44,11 @@ std::unique_ptr<QTextDocument> buildInBackground(QWidget* parent, QString templa
     QThread* worker = QThread::create([state, guiThread, text = std::move(templateText),
                                        name = std::move(templateName), report = std::move(input)] {
         try {
-            const QString html = renderReport(text, report, name);
-            if (state->cancelled)
+            // The rendering itself stops at the cancel, not only its result is dropped.
+            const std::optional<QString> html = renderReport(text, report, name, state->cancelled);
+            if (!html || state->cancelled)
                 return;
-            auto document = parseReportDocument(html);
+            auto document = parseReportDocument(*html);
             if (state->cancelled)
                 return;
             document->moveToThread(guiThread);

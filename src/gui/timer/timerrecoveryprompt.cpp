@@ -36,6 +36,12 @@ QString question(const TTimerRecoveryState& state) {
         text +=
             QStringLiteral("\n\n") + tr("Its clock stood still for an interrupt when the program ended; the "
                                         "interrupting work is asked about separately.");
+    // The period is real work all the same: it keeps the times it was timed at.
+    if (timerrecovery::clockWentBack(state, Now()))
+        text += QStringLiteral("\n\n") +
+                tr("The computer's clock went back since then (it now shows %1), by a daylight-saving "
+                   "change or a correction; the period keeps the times it was timed at.")
+                    .arg(formats.formatDateTime(Now()));
     return text + QStringLiteral("\n\n") +
            tr("Do you wish to write this work period as a timesheet? No discards it.");
 }
@@ -51,7 +57,7 @@ void removeReported(const QString& path) {
 void offerOne(TdmData& data, const QString& path) {
     std::optional<TTimerRecoveryState> state;
     try {
-        state = timerrecovery::read(path, Now());
+        state = timerrecovery::read(path);
     } catch (const HoralynError& error) {
         const QString kept = timerrecovery::setAside(path);
         QString text = tr("The saved state of an interrupted project timer (\"%1\") could not be read: %2.")

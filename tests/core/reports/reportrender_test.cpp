@@ -8,7 +8,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,18 +43,75 @@ TEST_P(TemplateSyntax, FindsTheFirstFaultAndItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TemplateSyntax,
-    ::testing::Values(SyntaxCase{"Sound", "<p>{{A}}</p>\n{{#Rows}}{{B}}{{^C}}none{{/C}}{{/Rows}}{{! note }}",
-                                 0, ""},
-                      SyntaxCase{"DelimiterChange", "{{=<% %>=}}\n<%#Rows%><%A%><%/Rows%>", 0, ""},
-                      SyntaxCase{"TagLeftOpen", "line one\n<p>{{Name</p>", 2, "never closed"},
-                      SyntaxCase{"SectionLeftOpen", "{{#Rows}}\n{{A}}\n", 1, "\"Rows\" is not closed"},
-                      SyntaxCase{"WrongSectionClosed", "{{#Rows}}\n{{#Inner}}\n{{/Rows}}", 3, "still open"},
-                      SyntaxCase{"StrayClose", "a\nb\n{{/Rows}}", 3, "never opened"},
-                      SyntaxCase{"TripleBraces", "{{{CL_Notes}}}", 1, "always escaped"},
-                      SyntaxCase{"Ampersand", "x\n{{& CL_Notes}}", 2, "always escaped"},
-                      SyntaxCase{"EmptyName", "{{#}}{{/}}", 1, "no name"},
-                      SyntaxCase{"BadDelimiters", "{{=<%=}}", 1, "delimiter"}),
+    ::testing::Values(
+        SyntaxCase{"Sound", "<p>{{A}}</p>\n{{#Rows}}{{B}}{{^C}}none{{/C}}{{/Rows}}{{! note }}", 0, ""},
+        SyntaxCase{"DelimiterChange", "{{=<% %>=}}\n<%#Rows%><%A%><%/Rows%>", 0, ""},
+        SyntaxCase{"TagLeftOpen", "line one\n<p>{{Name</p>", 2, "never closed"},
+        SyntaxCase{"SectionLeftOpen", "{{#Rows}}\n{{A}}\n", 1, "\"Rows\" is not closed"},
+        SyntaxCase{"WrongSectionClosed", "{{#Rows}}\n{{#Inner}}\n{{/Rows}}", 3, "still open"},
+        SyntaxCase{"StrayClose", "a\nb\n{{/Rows}}", 3, "never opened"},
+        SyntaxCase{"TripleBraces", "{{{CL_Notes}}}", 1, "always escaped"},
+        SyntaxCase{"Ampersand", "x\n{{& CL_Notes}}", 2, "always escaped"},
+        SyntaxCase{"EmptyName", "{{#}}{{/}}", 1, "no name"},
+        SyntaxCase{"BadDelimiters", "{{=<%=}}", 1, "delimiter"},
+        SyntaxCase{"UnclosedSectionAtTheEnd", "<p>\n{{#Rows}}{{A}}{{/Rows}}\n{{#Rows}}", 3, "not closed"},
+        SyntaxCase{"OnlyAPartialTag", "{{> header}}", 0, ""},
+        SyntaxCase{"OnlyHalfATag", "{{Na", 1, "never closed"},
+        SyntaxCase{"SectionInsideItself", "{{#Rows}}\n{{#Rows}}{{/Rows}}{{/Rows}}", 2, "inside itself"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// Sections nested past the limit are refused with the line of the first one too deep, before any
+// rendering; at the limit they render.
+TEST(TemplateSyntax, SectionsNestedDeeperThanTheLimitAreRefusedWithTheirLine) {
+    const auto nested = [](int depth) {
+        QString text;
+        for (int i = 0; i < depth; ++i)
+            text += QStringLiteral("{{#S%1}}\n").arg(i);
+        for (int i = depth - 1; i >= 0; --i)
+            text += QStringLiteral("{{/S%1}}").arg(i);
+        return text;
+    };
+    EXPECT_FALSE(checkTemplateSyntax(nested(kMaxSectionDepth)));
+    for (const int depth : {kMaxSectionDepth + 1, 10000}) {
+        const auto fault = checkTemplateSyntax(nested(depth));
+        ASSERT_TRUE(fault) << depth;
+        EXPECT_EQ(fault->line, kMaxSectionDepth + 1);
+        EXPECT_TRUE(fault->message.contains(QStringLiteral("64 deep"))) << fault->message.toStdString();
+        try {
+            renderReport(nested(depth), ReportInput{}, QStringLiteral("deep.mustache"));
+            ADD_FAILURE() << "rendered";
+        } catch (const HoralynError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("line 65"))) << error.what();
+        }
+    }
+    EXPECT_EQ(renderReport(QStringLiteral("[{{> header}}]"), ReportInput{}, QStringLiteral("t")),
+              QStringLiteral("[]"));
+}
+
+// A cancelled rendering stops where it is and gives nothing, on the thread that renders.
+TEST(ReportRender, ACancelledRenderingStopsAndGivesNothing) {
+    ReportInput input;
+    ReportDataset rows{QStringLiteral("ReporterDataset"), {}};
+    for (int i = 0; i < 20000; ++i) {
+        ReportRecord record;
+        record.set(QStringLiteral("CL_Name"), QStringLiteral("Client %1").arg(i));
+        rows.records.push_back(record);
+    }
+    input.datasets.push_back(rows);
+    const QString text =
+        QStringLiteral("{{#ReporterDataset}}<p>{{CL_Name}} & {{ReportTitle}}</p>{{/ReporterDataset}}");
+    std::atomic<bool> cancelled{false};
+    const auto whole = renderReport(text, input, QStringLiteral("t"), cancelled);
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(whole->contains(QStringLiteral("<p>Client 19999 & </p>")));
+    EXPECT_EQ(renderReport(QStringLiteral("{{ReportTitle}}"), ReportInput{QStringLiteral("&'\"<>/x"), {}, {}},
+                           QStringLiteral("t")),
+              QStringLiteral("&amp;&#39;&quot;&lt;&gt;&#x2F;x"));
+    cancelled = true;
+    EXPECT_FALSE(renderReport(text, input, QStringLiteral("t"), cancelled));
+    // The flag belongs to that rendering alone.
+    EXPECT_EQ(renderReport(text, input, QStringLiteral("t")), *whole);
+}
 
 ReportInput oneClient(const QString& name, const QString& notes) {
     MemoryRowSource rows(
@@ -136,3 +196,45 @@ TEST(ReportTemplates, NotesKeepEveryLineAndCharacter) {
 }
 
 } // namespace
+
+// A template is read like the other files a user edits: only a regular file of a sane size, with
+// an error naming it; a pipe is refused at once instead of waited on.
+TEST(ReportTemplates, OnlyARegularFileOfASaneSizeIsRead) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+        const char* reason; // nullptr: read
+    };
+    const Case cases[] = {
+        {"a pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); },
+         "not a regular file"},
+        {"a link to /dev/zero", [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); },
+         "not a regular file"},
+        {"a folder", [](const QString& p) { QDir().mkdir(p); }, "not a regular file"},
+        {"100 MB",
+         [](const QString& p) {
+             QFile big(p);
+             big.open(QIODevice::WriteOnly);
+             big.resize(100LL * 1024 * 1024); // sparse, costs no disk
+         },
+         "larger than 4 MB"},
+        {"invalid UTF-8",
+         [](const QString& p) { writeFile(p, QByteArray("<p>\xff\xfe{{ReportTitle}}\xc3</p>")); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const QString path = folder.file(QStringLiteral("listclientsreportform.mustache"));
+        c.make(path);
+        try {
+            const ReportTemplate found =
+                openReportTemplate(folder.path(), QStringLiteral("listclientsreportform"));
+            EXPECT_EQ(c.reason, nullptr);
+            EXPECT_TRUE(found.text.contains(QChar::ReplacementCharacter));
+        } catch (const HoralynError& error) {
+            ASSERT_NE(c.reason, nullptr) << error.what();
+            EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path))) << error.what();
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.reason))) << error.what();
+        }
+    }
+}

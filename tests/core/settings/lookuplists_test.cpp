@@ -3,10 +3,13 @@
 #include "core/types/error.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,3 +137,48 @@ TEST_F(LookupListsTest, AWriteEndedAtAnyPointLeavesTheOldListOrTheNewOne) {
 }
 
 } // namespace
+
+// A list file is read only when it is a regular file of a sane size; anything else is an error that
+// names the file (a pipe is never waited on, a huge file never read into memory).
+TEST(LookupListFiles, OnlyARegularFileOfASaneSizeIsRead) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+        const char* reason; // nullptr: read
+    };
+    const Case cases[] = {
+        {"a pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); },
+         "not a regular file"},
+        {"a link to /dev/zero", [](const QString& p) { QFile::link(QStringLiteral("/dev/zero"), p); },
+         "not a regular file"},
+        {"100 MB",
+         [](const QString& p) {
+             QFile big(p);
+             big.open(QIODevice::WriteOnly);
+             big.resize(100LL * 1024 * 1024); // sparse, costs no disk
+         },
+         "larger than 4 MB"},
+        {"invalid UTF-8",
+         [](const QString& p) { writeFile(p, QByteArray("CASH\r\n\xff\xfe\xc3\r\nCHEQUE")); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const QString path = folder.file(QStringLiteral("paymenttype.txt"));
+        c.make(path);
+        for (int reader = 0; reader < 2; ++reader) {
+            try {
+                const QStringList entries = reader == 0
+                                                ? ReadLookupList(folder.path(), LookupList::PaymentTypes)
+                                                : ReadListText(path).split(u'\n');
+                EXPECT_EQ(c.reason, nullptr);
+                EXPECT_EQ(entries.size(), 3);
+                EXPECT_EQ(entries.value(2), QStringLiteral("CHEQUE"));
+            } catch (const HoralynError& error) {
+                ASSERT_NE(c.reason, nullptr) << error.what();
+                EXPECT_TRUE(error.message().contains(QDir::toNativeSeparators(path))) << error.what();
+                EXPECT_TRUE(error.message().contains(QLatin1String(c.reason))) << error.what();
+            }
+        }
+    }
+}

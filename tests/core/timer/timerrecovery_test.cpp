@@ -38,7 +38,7 @@ const TDateTime kNow = encode(2024, 3, 5, 12, 0);
 
 QString readError(const QString& path) {
     try {
-        timerrecovery::read(path, kNow);
+        timerrecovery::read(path);
     } catch (const HoralynError& error) {
         return error.message();
     }
@@ -57,14 +57,14 @@ TEST(TimerRecovery, RoundTripsTheState) {
     interrupted.Interrupted = true;
     for (const TTimerRecoveryState& state : {sampleState(), interrupting, interrupted}) {
         timerrecovery::write(path, state);
-        const auto read = timerrecovery::read(path, kNow);
+        const auto read = timerrecovery::read(path);
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(*read, state);
     }
 
     timerrecovery::remove(path);
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_FALSE(timerrecovery::read(path, kNow).has_value()); // no file is not a damaged file
+    EXPECT_FALSE(timerrecovery::read(path).has_value()); // no file is not a damaged file
     EXPECT_NO_THROW(timerrecovery::remove(path));
 }
 
@@ -76,7 +76,7 @@ TEST(TimerRecovery, FilesOfTheFirstFormatStillRead) {
     object.remove(QStringLiteral("interrupted"));
     object.remove(QStringLiteral("interruptedProject"));
     writeFile(path, QJsonDocument(object).toJson());
-    const auto read = timerrecovery::read(path, kNow);
+    const auto read = timerrecovery::read(path);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(*read, sampleState());
 }
@@ -119,7 +119,7 @@ TEST(TimerRecovery, RejectsImplausibleStates) {
          [](TTimerRecoveryState& s) { s.TotalPause = s.LastKnownRunning - s.StartDateTime + minutes(1); }},
         {"last running before the start",
          [](TTimerRecoveryState& s) { s.LastKnownRunning = s.StartDateTime - datetime::hours(239); }},
-        {"last running after now", [](TTimerRecoveryState& s) { s.LastKnownRunning = kNow + 1; }},
+        {"last running beyond any date", [](TTimerRecoveryState& s) { s.LastKnownRunning = 1e308; }},
         {"a period of years", [](TTimerRecoveryState& s) { s.StartDateTime = s.LastKnownRunning - 3 * 365; }},
         {"a rate no one charges", [](TTimerRecoveryState& s) { s.Rate = Currency::fromRaw(INT64_MAX); }},
         {"no project", [](TTimerRecoveryState& s) { s.ProjectKey.clear(); }},
@@ -130,16 +130,39 @@ TEST(TimerRecovery, RejectsImplausibleStates) {
         TTimerRecoveryState state = sampleState();
         state.TotalPause = state.TotalInterrupt = 0;
         c.change(state);
-        EXPECT_FALSE(timerrecovery::implausibility(state, kNow).isEmpty()) << c.what;
+        EXPECT_FALSE(timerrecovery::implausibility(state).isEmpty()) << c.what;
         timerrecovery::write(path, state);
         EXPECT_FALSE(readError(path).isEmpty()) << c.what;
     }
     // Not a number is not even written as one; a file that holds it is refused all the same.
     writeFile(path, readFile(path).replace("\"start\": ", "\"start\": 1e999, \"x\": "));
     EXPECT_FALSE(readError(path).isEmpty());
-    // A clock set back by a few minutes since the last record is no damage.
-    EXPECT_TRUE(
-        timerrecovery::implausibility(sampleState(), sampleState().LastKnownRunning - minutes(5)).isEmpty());
+}
+
+// A period that lies after the present moment is real work under a clock that went back (a
+// daylight-saving fall-back, a user's correction, a dead clock battery): kept, and said so.
+TEST(TimerRecovery, APeriodAfterNowIsKeptAndTheClockSaidToHaveGoneBack) {
+    struct Case {
+        const char* what;
+        TDateTime now;
+        bool wentBack;
+    };
+    const TTimerRecoveryState state = sampleState(); // 09:00 to 11:00
+    const Case cases[] = {
+        {"an hour later", kNow, false},
+        {"a clock a few minutes behind", state.LastKnownRunning - minutes(5), false},
+        {"set back two hours", state.LastKnownRunning - datetime::hours(2), true},
+        {"back before the start", state.StartDateTime - 1, true},
+        {"a clock battery gone flat", encode(2000, 1, 1), true},
+    };
+    TempFolder folder;
+    const QString path = timerrecovery::filePath(folder.path(), 0);
+    timerrecovery::write(path, state);
+    for (const Case& c : cases) {
+        EXPECT_EQ(timerrecovery::clockWentBack(state, c.now), c.wentBack) << c.what;
+        EXPECT_TRUE(timerrecovery::implausibility(state).isEmpty()) << c.what;
+    }
+    EXPECT_EQ(timerrecovery::read(path), state);
 }
 
 // Only a regular file of a sane size is read: a link to a device would be read until memory ran out.

@@ -24,7 +24,7 @@ protected:
         timer.setTerms(Currency::fromCents(6000), true, QStringLiteral("notes"));
     }
     static TDateTime at(int hour, int minute) { return encode(2024, 3, 5, hour, minute); }
-    std::optional<TTimerRecoveryState> saved() { return timerrecovery::read(recoveryFile, at(23, 0)); }
+    std::optional<TTimerRecoveryState> saved() { return timerrecovery::read(recoveryFile); }
     QList<QVariantMap> rows() { return storedTimesheets(db.data); }
     // Makes every later row write fail, as a full disk or a read-only file would.
     void breakTheTable() { db.data.MainDB.detachTables(); }
@@ -76,7 +76,7 @@ TEST_F(WorkTimerTest, AFailedWriteKeepsThePeriodUntilSavedOrDiscarded) {
         EXPECT_THROW(t.stop(at(10, 0)), HoralynError);
         EXPECT_EQ(t.state(), TimerState::Unsaved);
         EXPECT_FALSE(t.unsavedReason().isEmpty());
-        const auto kept = timerrecovery::read(file, at(23, 0));
+        const auto kept = timerrecovery::read(file);
         ASSERT_TRUE(kept.has_value());
         EXPECT_EQ(kept->LastKnownRunning, at(10, 0));
 

@@ -3,10 +3,13 @@
 #include "support/guisupport.h"
 #include "support/testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +27,7 @@ public:
     }
     ~RunningCopy() { crash(); }
     bool locked() const { return locked_; }
+    qint64 pid() const { return process_.processId(); }
     // Ends the copy the way a crash does: its lock file stays behind.
     void crash() {
         if (process_.state() == QProcess::NotRunning)
@@ -53,6 +57,11 @@ TEST(Startup, ASecondCopyOnTheSameDataIsRefused) {
         ASSERT_EQ(prompter.warnings.size(), 1);
         EXPECT_TRUE(prompter.warnings[0].contains(QStringLiteral("in use by a running copy")));
         EXPECT_TRUE(prompter.warnings[0].contains(QDir::toNativeSeparators(options.DataFolder())));
+        // Which file and which process keep it, so a user can tell a real copy from a leftover.
+        EXPECT_TRUE(prompter.warnings[0].contains(
+            QDir::toNativeSeparators(options.DataFolder() + QStringLiteral("horalyn.lock"))));
+        EXPECT_TRUE(prompter.warnings[0].contains(QStringLiteral("process %1 (testchild)").arg(first.pid())))
+            << prompter.warnings[0].toStdString();
         EXPECT_TRUE(prompter.questions.isEmpty());
     }
     first.crash();
@@ -64,6 +73,75 @@ TEST(Startup, ASecondCopyOnTheSameDataIsRefused) {
     // And while this copy holds it, the next one is refused.
     DataFolderLock another(options.DataFolder());
     EXPECT_EQ(another.tryLock(), DataFolderLock::Result::InUse);
+}
+
+// A lock file that no running process holds is stale whatever it holds: a power cut right after a
+// start leaves an empty one, a copied or shared folder one of another host, and a process id may
+// belong to another program by now. Only something the program never makes is left alone.
+TEST(Startup, ALockFileNobodyHoldsIsTakenOverWhateverItHolds) {
+    struct Case {
+        const char* what;
+        QByteArray content; // "<dir>": a folder in the lock file's place
+        bool starts;        // without a word about the lock
+    };
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    const Case cases[] = {
+        {"empty", "", true},
+        {"random bytes", QByteArray("\x93\x00\xff\n\xfe garbage \x01", 15), true},
+        {"another host's", "4242\nhoralyn\nanother-host.example\n", true},
+        {"another program's live process", "1\nhoralyn\n" + host + "\n", true},
+        {"this very process", QByteArray::number(QCoreApplication::applicationPid()) + "\nhoralyn\n" + host,
+         true},
+        {"a folder", "<dir>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder program;
+        const TGlobalOptions options(program.path());
+        const QString lockFile = options.DataFolder() + QStringLiteral("horalyn.lock");
+        if (c.content == "<dir>") {
+            ASSERT_TRUE(QDir().mkdir(lockFile));
+        } else {
+            writeFile(lockFile, c.content);
+        }
+        ScriptedPrompter prompter;
+        auto lock = CheckStartup(ProgramFolder{program.path(), program.path(), false}, options);
+        ASSERT_NE(lock, nullptr); // never refused for a leftover
+        if (c.starts) {
+            EXPECT_TRUE(prompter.warnings.isEmpty());
+            // The new content names this process, and a second copy is now refused.
+            EXPECT_TRUE(
+                readFile(lockFile).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+            DataFolderLock second(options.DataFolder());
+            EXPECT_EQ(second.tryLock(), DataFolderLock::Result::InUse);
+            lock.reset();
+            EXPECT_FALSE(QFileInfo::exists(lockFile)); // an orderly end leaves nothing
+        } else {
+            ASSERT_EQ(prompter.warnings.size(), 1);
+            EXPECT_TRUE(prompter.warnings[0].contains(QDir::toNativeSeparators(lockFile)));
+            EXPECT_TRUE(QFileInfo(lockFile).isDir()); // not ours to remove
+        }
+    }
+}
+
+// In a data folder that cannot be written a stale lock cannot be replaced; the program still
+// starts, with the one warning about the folder.
+TEST(Startup, AStaleLockInAReadOnlyDataFolderDoesNotKeepTheProgramFromStarting) {
+    TempFolder program;
+    const TGlobalOptions options(program.path());
+    const QString data = options.DataFolder();
+    writeFile(data + QStringLiteral("horalyn.lock"), "");
+    ASSERT_TRUE(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        const PermissionChecksEnforced enforced;
+        if (!canCreateFileIn(data)) {
+            ScriptedPrompter prompter;
+            EXPECT_NE(CheckStartup(ProgramFolder{program.path(), program.path(), false}, options), nullptr);
+            ASSERT_EQ(prompter.warnings.size(), 1);
+            EXPECT_TRUE(prompter.warnings[0].contains(QStringLiteral("cannot be written")));
+        }
+    }
+    QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // What start-up tells before the window opens: each condition once, and only when it holds.

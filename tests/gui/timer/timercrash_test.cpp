@@ -59,7 +59,7 @@ TEST(TimerCrash, AKilledTimerLosesAtMostAMinute) {
 
         const TDateTime clockAtKill =
             started->clockStart + (killedAt - started->wallStart) * kSpeed / datetime::kMsPerDay;
-        const auto saved = timerrecovery::read(recoveryFile, clockAtKill + 1);
+        const auto saved = timerrecovery::read(recoveryFile);
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(saved->ProjectKey, project);
         EXPECT_EQ(saved->StartDateTime, TruncToMinute(started->clockStart));

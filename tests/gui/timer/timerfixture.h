@@ -53,7 +53,7 @@ protected:
     QString recoveryFile(int slot = 0) const { return timerrecovery::filePath(db.folder.path(), slot); }
     // The state in a recovery file as the next start would read it (a day later).
     std::optional<TTimerRecoveryState> saved(int slot = 0) const {
-        return timerrecovery::read(recoveryFile(slot), clock.now() + 1);
+        return timerrecovery::read(recoveryFile(slot));
     }
 
     // The captions of the enabled actions, without the '&'.

@@ -184,3 +184,84 @@ TEST_F(TimerPageTest, ImplausibleRecoveryFileIsSetAsideLikeADamagedOne) {
     EXPECT_TRUE(prompter.warnings[0].contains(QStringLiteral("timer.recovery.damaged")));
     EXPECT_TRUE(timesheets().isEmpty());
 }
+
+namespace {
+
+// The process's time zone for the guard's lifetime, as the system clock reads local time through it.
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone)
+        : previous_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone() {
+        if (had_)
+            qputenv("TZ", previous_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray previous_;
+    bool had_;
+};
+
+// The local time the system clock shows at a moment given in UTC.
+TDateTime localAt(int year, int month, int day, int hour, int minute) {
+    return datetime::fromQDateTime(
+        QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC).toLocalTime());
+}
+
+} // namespace
+
+// The clock goes back while a period is open (the daylight-saving fall-back in Berlin, a user
+// setting it back two hours) and the program ends without a stop: the period is offered all the
+// same, with the times it was timed at, and the question says that the clock went back.
+TEST_F(TimerPageTest, RecoveryAfterTheClockWentBackKeepsThePeriod) {
+    const ScopedTimeZone berlin("Europe/Berlin");
+    struct Case {
+        const char* what;
+        TDateTime start, lastTick, restart;
+        const char* startText;
+        const char* endText;
+    };
+    // 2024-10-27: at 01:00 UTC the clocks in Berlin go from 03:00 summer time back to 02:00.
+    const Case cases[] = {
+        {"fall-back", localAt(2024, 10, 27, 0, 20), localAt(2024, 10, 27, 0, 55),
+         localAt(2024, 10, 27, 1, 15), "02:20:00", "02:55:00"},
+        {"set back two hours", encode(2024, 3, 5, 9, 0), encode(2024, 3, 5, 9, 35), encode(2024, 3, 5, 7, 40),
+         "09:00:00", "09:35:00"},
+    };
+    ASSERT_EQ(cases[0].restart, encode(2024, 10, 27, 2, 15)) << "the time zone was not applied";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.data.MainDB.db().exec("DELETE FROM TIMESHEET");
+        page.reset(CreatePage<TTimerControl>(QStringLiteral("Timesheet"), nullptr, db.data, options));
+        page->SetProject(project(roofKey));
+        clock.set(c.start);
+        page->HandleAction(page->StartAction);
+        for (TDateTime tick = c.start + datetime::minutes(5); tick <= c.lastTick + 1e-9;
+             tick += datetime::minutes(5)) {
+            clock.set(tick);
+            page->ProjectTimerTimer();
+        }
+        page.reset(); // ends without a stop
+
+        clock.set(c.restart);
+        prompter.answer(Prompter::Answer::Yes);
+        OfferTimerRecovery(db.data, db.folder.path());
+        EXPECT_TRUE(prompter.warnings.isEmpty());
+        ASSERT_EQ(prompter.questions.size(), 1);
+        const QString question = prompter.questions.takeFirst();
+        EXPECT_TRUE(question.contains(QStringLiteral("clock went back"))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QLatin1String(c.endText))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("Worked: 00:35:00"))) << question.toStdString();
+        const auto rows = timesheets();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0]["TS_StartTime"].toString(), QLatin1String(c.startText));
+        EXPECT_EQ(rows[0]["TS_EndTime"].toString(), QLatin1String(c.endText));
+        EXPECT_NEAR(rows[0]["TS_TotalDuration"].toDouble(), minutes(35), 1e-9);
+    }
+}
