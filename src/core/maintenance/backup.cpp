@@ -74,8 +74,11 @@ WrittenCopy copyThroughEngine(SQLite::Database& reader, PartialFiles& partials, 
     return copy;
 }
 
+// sourceInUse: the source tables are attached to the program's connection, which checked each
+// file as ours when it attached it and settles a journal whenever it reads; opening them again
+// here would only meet the program's own writes as locks.
 void copyTables(const QString& source, const QString& destination, bool restore,
-                const MaintenanceStatus& status, const CopyMaker& makeCopy) {
+                const MaintenanceStatus& status, const CopyMaker& makeCopy, bool sourceInUse = false) {
     const QString from = paths::withDelimiter(source);
     const QString to = paths::withDelimiter(destination);
     const QString unchanged =
@@ -109,11 +112,12 @@ void copyTables(const QString& source, const QString& destination, bool restore,
                               .arg(name, native(sourcePath), unchanged));
         std::optional<QString> problem;
         try {
-            settleJournal(sourcePath);
+            if (!sourceInUse)
+                settleJournal(sourcePath);
         } catch (const std::exception& error) {
             problem = QString::fromUtf8(error.what());
         }
-        if (!problem) {
+        if (!problem && !sourceInUse) {
             // A file of another layout or a newer version is whole as a database, so only this
             // tells it apart from ours; copying it would replace a good set with an unusable one.
             const TableFileCheck verdict = tablecheck::examine(sourcePath, table);
@@ -183,11 +187,13 @@ void backupWhileInUse(SQLite::Database& reader, const QString& dataFolder, const
     // The data folder is the program's own while its tables are open; only what an earlier
     // backup left in the backup folder is settled.
     recoverFolder(backupFolder);
-    copyTables(dataFolder, backupFolder, false, status,
-               [&reader](PartialFiles& partials, const TableDef& table, const QString& sourcePath,
-                         const QString& folder) {
-                   return copyThroughEngine(reader, partials, table, sourcePath, folder);
-               });
+    copyTables(
+        dataFolder, backupFolder, false, status,
+        [&reader](PartialFiles& partials, const TableDef& table, const QString& sourcePath,
+                  const QString& folder) {
+            return copyThroughEngine(reader, partials, table, sourcePath, folder);
+        },
+        true);
 }
 
 } // namespace maintenance

@@ -70,6 +70,8 @@ void TGlobalOptions::SetDefaults() {
     AutoBackup = false;
     PeriodicBackup = false;
     BackupInterval = 30;
+    AskIdleTime = true;
+    IdleMinutes = 10;
 }
 
 void TGlobalOptions::ReadSettings() {
@@ -101,6 +103,8 @@ void TGlobalOptions::ReadSettings() {
     AutoBackup = ini.readBool(kTimer, QStringLiteral("Auto Backup"), AutoBackup);
     PeriodicBackup = ini.readBool(kTimer, QStringLiteral("Periodic Backup"), PeriodicBackup);
     BackupInterval = ini.readInteger(kTimer, QStringLiteral("Backup Interval"), BackupInterval);
+    AskIdleTime = ini.readBool(kTimer, QStringLiteral("Ask Idle Time"), AskIdleTime);
+    IdleMinutes = ini.readInteger(kTimer, QStringLiteral("Idle Minutes"), IdleMinutes);
 }
 
 void TGlobalOptions::WriteSettings() const {
@@ -116,6 +120,8 @@ void TGlobalOptions::WriteSettings() const {
     ini.writeBool(kTimer, QStringLiteral("Auto Backup"), AutoBackup);
     ini.writeBool(kTimer, QStringLiteral("Periodic Backup"), PeriodicBackup);
     ini.writeInteger(kTimer, QStringLiteral("Backup Interval"), BackupInterval);
+    ini.writeBool(kTimer, QStringLiteral("Ask Idle Time"), AskIdleTime);
+    ini.writeInteger(kTimer, QStringLiteral("Idle Minutes"), IdleMinutes);
     ini.save();
 }
 

@@ -40,6 +40,9 @@ public:
     // Back up the data files every BackupInterval minutes while the program runs.
     bool PeriodicBackup = false;
     int BackupInterval = 30;
+    // Ask what becomes of the time when the user was away from a running timer this many minutes.
+    bool AskIdleTime = true;
+    int IdleMinutes = 10;
 
     void SetDefaults();
     // Derives the folders, creates the default Backup and Data folders, reads every settings key.

@@ -16,6 +16,8 @@ OptionData OptionData::fromSettings(const TGlobalOptions& options) {
     record.AutoBackup = options.AutoBackup;
     record.PeriodicBackup = options.PeriodicBackup;
     record.BackupInterval = qBound(kBackupIntervalMin, options.BackupInterval, kBackupIntervalMax);
+    record.AskIdleTime = options.AskIdleTime;
+    record.IdleMinutes = qBound(kIdleMinutesMin, options.IdleMinutes, kIdleMinutesMax);
     return record;
 }
 
@@ -24,7 +26,8 @@ bool OptionData::operator==(const OptionData& other) const {
            Rounding == other.Rounding && AutoStop == other.AutoStop &&
            datetime::timeOfDayMs(CutOffTime) == datetime::timeOfDayMs(other.CutOffTime) &&
            AutoStopOnExit == other.AutoStopOnExit && AutoBackup == other.AutoBackup &&
-           PeriodicBackup == other.PeriodicBackup && BackupInterval == other.BackupInterval;
+           PeriodicBackup == other.PeriodicBackup && BackupInterval == other.BackupInterval &&
+           AskIdleTime == other.AskIdleTime && IdleMinutes == other.IdleMinutes;
 }
 
 std::optional<int> ParseRounding(const QString& text) {
@@ -44,6 +47,8 @@ QString ValidateOptionData(const OptionData& record) {
     if (record.BackupInterval < OptionData::kBackupIntervalMin ||
         record.BackupInterval > OptionData::kBackupIntervalMax)
         return tr("The backup interval must be a whole number of minutes from 1 to 60.");
+    if (record.IdleMinutes < OptionData::kIdleMinutesMin || record.IdleMinutes > OptionData::kIdleMinutesMax)
+        return tr("The idle time must be a whole number of minutes from 1 to 120.");
     return {};
 }
 
@@ -58,6 +63,8 @@ void SaveOptions(TGlobalOptions& options, const OptionData& record) {
     updated.AutoStopOnExit = record.AutoStopOnExit;
     updated.PeriodicBackup = record.PeriodicBackup;
     updated.BackupInterval = record.BackupInterval;
+    updated.AskIdleTime = record.AskIdleTime;
+    updated.IdleMinutes = record.IdleMinutes;
     updated.WriteSettings();
     options = updated;
 }

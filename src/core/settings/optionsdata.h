@@ -15,6 +15,8 @@ struct OptionData {
     static constexpr int kBackupIntervalMin = 1;
     static constexpr int kBackupIntervalMax = 60;
     static constexpr int kRoundingMax = 1440;
+    static constexpr int kIdleMinutesMin = 1;
+    static constexpr int kIdleMinutesMax = 120;
 
     bool ConfirmExit = false;
     int RefreshRate = 5;
@@ -25,6 +27,8 @@ struct OptionData {
     bool AutoBackup = false;
     bool PeriodicBackup = false;
     int BackupInterval = 30;
+    bool AskIdleTime = true;
+    int IdleMinutes = 10;
 
     // The settings' values, with the two counts brought into the ranges the dialog offers (a hand
     // edited file may hold 0 or 500), so that showing them is not already a change.

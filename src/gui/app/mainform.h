@@ -14,6 +14,7 @@ class TProjectTreeView;
 class TTimerControl;
 class TGlobalOptions;
 class TShellCommands;
+class TAwayGuard;
 
 // The program's only top-level window: hosts the pages as tabs and runs the start-up and close
 // sequences around them.
@@ -43,6 +44,8 @@ public:
     // Hands the project selected in the tree to the timer page; refused while the timer runs.
     void SelectActionExecute();
     TTimerControl* TimerPage() const { return timerPage_; }
+    // Watches the timer page's running period for the user's absences; lives with the page.
+    TAwayGuard* AwayGuard = nullptr;
 
     // Rebuilds the side panel's tree; a failure is reported and leaves the tree empty.
     void RefreshTreeActionExecute();

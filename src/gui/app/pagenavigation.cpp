@@ -3,11 +3,15 @@
 #include "mainform.h"
 
 #include "core/settings/globaloptions.h"
+#include "gui/app/shellcommands.h"
+#include "gui/app/trayicon.h"
 #include "gui/common/actions.h"
 #include "gui/common/captionpanel.h"
 #include "gui/common/images.h"
 #include "gui/common/prompter.h"
 #include "gui/lists/listpages.h"
+#include "gui/timer/awayguard.h"
+#include "gui/timer/idlesources.h"
 #include "gui/timer/timercontrol.h"
 
 #include <QAction>
@@ -98,6 +102,16 @@ QWidget* TMainForm::createPage(const QString& caption) {
     const QLatin1StringView name(entry->actionName);
     if (name == QLatin1String("TimerPage")) {
         timerPage_ = CreatePage<TTimerControl>(table, PageControl, data_, *options_);
+        AwayGuard = new TAwayGuard(*timerPage_, *options_, CreateIdleSource(), timerPage_);
+        connect(AwayGuard, &TAwayGuard::reminder, this, [this](const QString& text) {
+            if (Shell && Shell->Tray)
+                Shell->Tray->ShowReminder(text);
+            ShowMaintenanceStatus(text);
+        });
+        connect(AwayGuard, &TAwayGuard::awaitingAnswerChanged, this, [this] {
+            if (Shell && Shell->Tray)
+                Shell->Tray->UpdateHint();
+        });
         return timerPage_;
     }
     if (name == QLatin1String("ClientPage"))

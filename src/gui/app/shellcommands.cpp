@@ -19,6 +19,7 @@
 #include "gui/help/helprouter.h"
 #include "gui/help/helpwindow.h"
 #include "gui/settings/optionsform.h"
+#include "gui/timer/awayguard.h"
 #include "gui/timer/timercontrol.h"
 
 #include <QAction>
@@ -118,5 +119,8 @@ QString TShellCommands::TimerStatus() const {
     const QString elapsed = QStringLiteral("%1:%2")
                                 .arg(std::max(0LL, minutes) / 60)
                                 .arg(std::max(0LL, minutes) % 60, 2, 10, QLatin1Char('0'));
+    if (window_.AwayGuard && window_.AwayGuard->awaitingAnswer())
+        return tr("%1, %2 worked; waiting for your answer about the time away")
+            .arg(timer->ProjectNameLabel->text(), elapsed);
     return tr("%1, %2 worked").arg(timer->ProjectNameLabel->text(), elapsed);
 }

@@ -32,6 +32,7 @@ TTrayIcon::TTrayIcon(QMainWindow& window, QAction* exitAction, Availability tray
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             RestoreFromTrayActionExecute();
     });
+    connect(JvTrayIcon1, &QSystemTrayIcon::messageClicked, this, &TTrayIcon::RestoreFromTrayActionExecute);
     if (trayAvailable_())
         JvTrayIcon1->show();
     // The hint follows a running project timer to the minute.
@@ -64,6 +65,12 @@ void TTrayIcon::RestoreFromTrayActionExecute() {
 void TTrayIcon::UpdateHint() {
     const QString status = timerStatus_ ? timerStatus_() : QString();
     JvTrayIcon1->setToolTip(status.isEmpty() ? baseHint() : baseHint() + QLatin1Char('\n') + status);
+}
+
+void TTrayIcon::ShowReminder(const QString& text) {
+    lastReminder_ = text;
+    if (JvTrayIcon1->isVisible())
+        JvTrayIcon1->showMessage(baseHint(), text, QSystemTrayIcon::Information);
 }
 
 bool TTrayIcon::eventFilter(QObject* watched, QEvent* event) {

@@ -34,6 +34,10 @@ public:
     void RestoreFromTrayActionExecute();
     // Brings the hint up to date with the project timer.
     void UpdateHint();
+    // A notification beside the icon; clicking it shows the window. Where the desktop has no
+    // notification area, the message goes nowhere and the caller's own display must do.
+    void ShowReminder(const QString& text);
+    QString lastReminder() const { return lastReminder_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,4 +46,5 @@ private:
     QMainWindow& window_;
     Availability trayAvailable_;
     TimerStatus timerStatus_;
+    QString lastReminder_;
 };

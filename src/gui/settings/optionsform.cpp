@@ -4,6 +4,7 @@
 #include "core/types/userformats.h"
 #include "gui/common/prompter.h"
 #include "gui/common/statustips.h"
+#include "gui/timer/idlesources.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -115,6 +116,25 @@ void TOptionsForm::buildControls() {
         DBCheckBox3 = checkBox("DBCheckBox3", tr("Automatically stop the timer on program exit."), timer);
         form->addRow(DBCheckBox3);
         page->addWidget(timer);
+
+        QGroupBox* away = group(tr("Away from the desk"), ProjectTimer);
+        auto* awayRow = new QHBoxLayout(away);
+        AskIdleTimeCheckBox = checkBox("AskIdleTimeCheckBox", tr("Ask what to do with idle time"), away);
+        IdleMinutesSpinEdit =
+            spinEdit("IdleMinutesSpinEdit", OptionData::kIdleMinutesMin, OptionData::kIdleMinutesMax, away);
+        IdleMinutesSpinEdit->setPrefix(tr("after "));
+        IdleMinutesSpinEdit->setSuffix(tr(" minutes idle"));
+        awayRow->addWidget(AskIdleTimeCheckBox);
+        awayRow->addWidget(IdleMinutesSpinEdit);
+        awayRow->addStretch(1);
+        connect(AskIdleTimeCheckBox, &QCheckBox::toggled, IdleMinutesSpinEdit, &QWidget::setEnabled);
+        // Without a way to learn the idle time the option can do nothing: it says why.
+        if (const QString problem = IdleSourceProblem(); !problem.isEmpty()) {
+            away->setEnabled(false);
+            away->setToolTip(problem);
+            AskIdleTimeCheckBox->setToolTip(problem);
+        }
+        page->addWidget(away);
         page->addStretch(1);
     }
     PageControl->addTab(ProjectTimer, tr("Project Timer"));
@@ -197,6 +217,9 @@ void TOptionsForm::ShowRecord(const OptionData& record) {
     DBCheckBox5->setChecked(record.PeriodicBackup);
     DBAdvSpinEdit2->setValue(record.BackupInterval);
     DBAdvSpinEdit2->setEnabled(record.PeriodicBackup);
+    AskIdleTimeCheckBox->setChecked(record.AskIdleTime);
+    IdleMinutesSpinEdit->setValue(record.IdleMinutes);
+    IdleMinutesSpinEdit->setEnabled(record.AskIdleTime);
 }
 
 OptionData TOptionsForm::OptionRecord() const {
@@ -214,6 +237,8 @@ OptionData TOptionsForm::OptionRecord() const {
     record.AutoBackup = DBCheckBox4->isChecked();
     record.PeriodicBackup = DBCheckBox5->isChecked();
     record.BackupInterval = spinValue(DBAdvSpinEdit2);
+    record.AskIdleTime = AskIdleTimeCheckBox->isChecked();
+    record.IdleMinutes = spinValue(IdleMinutesSpinEdit);
     return record;
 }
 

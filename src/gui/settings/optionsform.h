@@ -39,6 +39,8 @@ public:
     QCheckBox* DBCheckBox4 = nullptr;     // AutoBackup
     QCheckBox* DBCheckBox5 = nullptr;     // PeriodicBackup
     QSpinBox* DBAdvSpinEdit2 = nullptr;   // BackupInterval
+    QCheckBox* AskIdleTimeCheckBox = nullptr;
+    QSpinBox* IdleMinutesSpinEdit = nullptr;
     QPushButton* ButtonSave = nullptr;
     QPushButton* ButtonCancel = nullptr;
     QStatusBar* StatusBar1 = nullptr;

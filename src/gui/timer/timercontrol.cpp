@@ -266,7 +266,7 @@ void TTimerControl::RecordRunning() {
 
 void TTimerControl::StopTimer() {
     setProjectTimerEnabled(false);
-    const TDateTime now = TruncToMinute(Now());
+    const TDateTime now = stopAt_.value_or(TruncToMinute(Now()));
     if (SuspendWrite) {
         updateTerms();
         recording([&] { timer_.suspend(now, interrupting_); });
@@ -290,6 +290,25 @@ void TTimerControl::StopTimer() {
         return;
     }
     showStoppedValues();
+}
+
+void TTimerControl::DiscardAbsence(const away::Absence& absence) {
+    if (!isRunning())
+        return;
+    timer_.addPause(away::pauseForAbsence(Period(), absence));
+    updateTerms();
+    recording([&] { timer_.tick(TruncToMinute(Now())); });
+    TotalPauseLabel->SetValue(Period().TotalPause);
+    TotalDurationLabel->SetValue(ElapsedWork());
+    ShowStatus(tr("The time away became a pause."));
+}
+
+void TTimerControl::StopAt(TDateTime end) {
+    if (!isRunning())
+        return;
+    stopAt_ = end;
+    HandleAction(StopAction);
+    stopAt_.reset();
 }
 
 void TTimerControl::showStoppedValues() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/data/businessobject.h"
+#include "core/timer/awayrules.h"
 #include "core/timer/worktimer.h"
 #include "gui/common/usercontrol.h"
 
 #include <QList>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QBoxLayout;
@@ -98,6 +100,11 @@ public:
     void setRecordInterval(int ms);
     QTimer* recordTimer() const { return recordTimer_; }
 
+    // The minutes of an absence become pause; the period goes on.
+    void DiscardAbsence(const away::Absence& absence);
+    // Stops the running period as Stop does, but ending it at `end` (where the user left).
+    void StopAt(TDateTime end);
+
     // For a period whose row could not be written: asks whether to write it again or discard it.
     // Returns whether the page is free for a new period.
     bool SettleUnsavedPeriod();
@@ -121,6 +128,7 @@ private:
     int recoverySlot_ = 0;
     bool recoveryWarned_ = false;
     bool interrupting_ = false;
+    std::optional<TDateTime> stopAt_;
     QTimer* notesSaveTimer_ = nullptr;
     QTimer* recordTimer_ = nullptr;
     QBoxLayout* boxes_ = nullptr;

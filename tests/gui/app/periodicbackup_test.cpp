@@ -219,6 +219,7 @@ TEST(PeriodicBackupInMainWindow, RunsBesideTheOpenPagesWithoutTakingTheWindow) {
     rows::addClient(data, QStringLiteral("Written during the backup"));
     window.Shell->PeriodicBackup->waitForFinished();
 
+    ASSERT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(windows, 0);
     EXPECT_TRUE(page->Active());
     EXPECT_EQ(page->RecordCount(), 300);
