@@ -1,11 +1,13 @@
 #include "listresult.h"
 
+#include "core/lists/sortedkeys.h"
 #include "core/lists/statementrowsource.h"
 #include "core/types/error.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -32,6 +34,28 @@ FieldType typeOfColumn(SQLite::Statement& statement, int index) {
     return FieldType::Memo;
 }
 
+// Whether the field compares under the BINARY collation in its table's file, as the program's own
+// ordering of its values does.
+bool comparesBytewise(TDatabase& database, const QString& field) {
+    for (const TableDef& table : schema::tables()) {
+        const FieldDef* found = table.findField(field);
+        if (!found || !database.isAttached(table))
+            continue;
+        const char* collation = nullptr;
+        return sqlite3_table_column_metadata(database.handle(), table.schemaName, table.sqlName, found->name,
+                                             nullptr, &collation, nullptr, nullptr, nullptr) == SQLITE_OK &&
+               collation && qstricmp(collation, "BINARY") == 0;
+    }
+    return false;
+}
+
+std::string_view bytesOf(const SQLite::Column& column, bool text) {
+    const void* data = text ? static_cast<const void*>(column.getText()) : column.getBlob();
+    const int size = column.getBytes();
+    return size > 0 ? std::string_view(static_cast<const char*>(data), static_cast<size_t>(size))
+                    : std::string_view();
+}
+
 } // namespace
 
 ListResult::ListResult(TDatabase& database) : database_(database) {
@@ -47,6 +71,11 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
     statement_ = statement;
     columns_ = columns;
     try {
+        if (readSortedKeys(statement)) {
+            prepareRowStatement();
+            open_ = true;
+            return;
+        }
         ListStatement count = statement;
         count.SelectFields = QStringLiteral("COUNT(*)");
         count.OrderByClause.clear();
@@ -71,6 +100,40 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
         throw;
     }
     open_ = true;
+}
+
+bool ListResult::readSortedKeys(const ListStatement& statement) {
+    const std::optional<listsql::ColumnOrder> order = listsql::columnOrder(statement);
+    if (!order)
+        return false;
+    if (!comparesBytewise(database_, order->field))
+        return false;
+    SQLite::Statement reading(database_.db(), listsql::sortValuesSql(statement, order->field).toStdString());
+    SortedKeys sorted;
+    while (reading.executeStep()) {
+        const qint64 key = reading.getColumn(0).getInt64();
+        const SQLite::Column value = reading.getColumn(1);
+        switch (value.getType()) {
+        case SQLITE_INTEGER:
+            sorted.addInteger(value.getInt64(), key);
+            break;
+        case SQLITE_FLOAT:
+            sorted.addReal(value.getDouble(), key);
+            break;
+        case SQLITE_TEXT:
+            sorted.addText(bytesOf(value, true), key);
+            break;
+        case SQLITE_BLOB:
+            sorted.addBlob(bytesOf(value, false), key);
+            break;
+        default:
+            sorted.addNull(key);
+        }
+    }
+    keys_ = sorted.take(order->descending);
+    rowCount_ = static_cast<qint64>(keys_.size());
+    endKeys();
+    return true;
 }
 
 void ListResult::readKeysTo(qint64 position) {

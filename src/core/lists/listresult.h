@@ -16,11 +16,13 @@ namespace SQLite {
 class Statement;
 }
 
-// The result of a list's statement, read on demand. Opening counts the rows and reads the first
-// row keys of the ordered result (eight bytes a row); more keys are read as far as a view asks for
-// them, from the start or, for a position nearer the end, from the end backwards, and the rows it
-// shows are read by key in small windows, only a bounded number of them kept. Sorting and
-// searching are the engine's: a new order or condition opens anew.
+// The result of a list's statement, read on demand. Opening orders the row keys of the result
+// (eight bytes a row) and the rows a view shows are read by key in small windows, only a bounded
+// number of them kept. Searching is the engine's; a new order or condition opens anew. A result
+// ordered by one column reads that column's values with the row keys and orders them itself, in
+// the engine's order; any other ordering counts the rows and reads the engine's ordered keys as
+// far as a view asks for them, from the start or, for a position nearer the end, from the end
+// backwards.
 class ListResult : public DatasetHolder {
 public:
     struct Row {
@@ -64,6 +66,7 @@ public:
     void closeDataset() override;
 
 private:
+    bool readSortedKeys(const ListStatement& statement);
     void prepareRowStatement();
     void readWindow(qint64 position);
     void readKeysTo(qint64 position);

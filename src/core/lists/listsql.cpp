@@ -158,6 +158,27 @@ QString reversedKeysSql(const ListStatement& statement) {
     return rowsSql(statement, rowIdColumn(statement), reversedOrderBy(totalOrder(statement)));
 }
 
+std::optional<ColumnOrder> columnOrder(const ListStatement& statement) {
+    static const QRegularExpression oneField(QStringLiteral("^\\s*(\\w+)(?:\\s+(ASC|DESC))?\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = oneField.match(statement.OrderByClause);
+    if (!match.hasMatch() || !schema::findAnyField(match.captured(1)))
+        return std::nullopt;
+    return ColumnOrder{match.captured(1),
+                       match.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0};
+}
+
+QString sortValuesSql(const ListStatement& statement, const QString& field) {
+    ListStatement values = statement;
+    values.SelectFields = rowIdColumn(statement) + QStringLiteral(", ") + field;
+    values.OrderByClause.clear();
+    // Every row is read: one pass over the table in file order, each row joined by key, beats
+    // walking an index and fetching the rows one by one from all over the file.
+    if (statement.WhereClause.trimmed().isEmpty())
+        values.TableName += QStringLiteral(" NOT INDEXED");
+    return BuildSQL(values);
+}
+
 QString rowByKeySql(const ListStatement& statement) {
     ListStatement one = statement;
     one.SelectFields = QStringLiteral("*");

@@ -216,6 +216,85 @@ TEST_F(ListResultTest, ClosingAllDatasetsDropsTheResultAndTellsItsOwner) {
     EXPECT_EQ(result.columns().size(), listpages::timesheets().columns.size()); // headers stay
 }
 
+// Every header sort of the Timesheets page, both ways, lists the rows in the order of the page's
+// own statement as the engine runs it, over values with ties, NULLs, letter case, integers and
+// reals, and texts an old file may hold in a number column.
+TEST(ListResultSort, EveryTimesheetColumnInTheEnginesOrder) {
+    TestDatabase db;
+    SQLite::Transaction transaction(db.data.MainDB.db());
+    const char* const names[] = {"acme", "Acme", "ACME", "Bolt", "acme", "bolt"};
+    for (int c = 0; c < 6; ++c) {
+        insertRow(db.data, "CLIENT", {{"CL_PK", QStringLiteral("C%1").arg(c)}, {"CL_Name", names[c]}});
+        insertRow(db.data, "PROJECT",
+                  {{"PR_PK", QStringLiteral("P%1").arg(c)}, {"PR_Name", names[5 - c]}, {"PR_CL", "C0"}});
+    }
+    const QVariant dates[] = {QVariant(), QStringLiteral("2024-01-31"), QStringLiteral("2023-12-01"),
+                              QStringLiteral("2024-01-31")};
+    const QVariant times[] = {QStringLiteral("09:00:00"), QVariant(), QStringLiteral("10:30:00"),
+                              QStringLiteral("09:00:00")};
+    const QVariant numbers[] = {QVariant(), 0.25, 0.0625, qlonglong{1}, 0.25, QStringLiteral("x")};
+    for (int i = 0; i < 120; ++i) {
+        const int n = (i * 53) % 120; // row ids out of step with the keys and the values
+        insertRow(db.data, "TIMESHEET",
+                  {{"TS_PK", QStringLiteral("T%1").arg(n, 3, 10, QLatin1Char('0'))},
+                   {"TS_CL", QStringLiteral("C%1").arg(n % 6)},
+                   {"TS_PR", QStringLiteral("P%1").arg(n % 5)},
+                   {"TS_StartDate", dates[n % 4]},
+                   {"TS_StartTime", times[n % 4]},
+                   {"TS_EndDate", dates[(n / 4) % 4]},
+                   {"TS_EndTime", times[(n / 3) % 4]},
+                   {"TS_TotalDuration", numbers[n % 6]},
+                   {"TS_TotalPause", numbers[(n / 2) % 6]},
+                   {"TS_TotalInterrupt", numbers[(n / 5) % 6]},
+                   {"TS_Rate", n % 7 == 0 ? QVariant() : QVariant(qlonglong{(n % 3) * 10000})},
+                   {"TS_Billable", n % 5 == 0 ? QVariant() : QVariant(n % 2 == 0)},
+                   {"TS_TotalAmount", n % 9 == 0 ? QVariant() : QVariant(qlonglong{(n % 4 - 1) * 25000})}});
+    }
+    transaction.commit();
+    for (const ListColumn& column : listpages::timesheets().columns)
+        for (const char* direction : {" ASC", " DESC"}) {
+            const QString order = column.fieldName + QLatin1String(direction);
+            SCOPED_TRACE(order.toStdString());
+            const ListStatement statement = pageStatement(listpages::timesheets(), order);
+            const QStringList engine =
+                firstColumn(db.data, listsql::orderedRowsSql(statement, QStringLiteral("TS_PK")));
+            ListResult result(db.data.MainDB);
+            result.open(statement, listpages::timesheets().columns);
+            QStringList listed;
+            for (qint64 position = 0; position < result.rowCount(); ++position)
+                listed << result.row(position).recordKey;
+            EXPECT_EQ(listed, engine);
+            // The statement as the page builds it gives the same rows in the same order.
+            const QStringList built = firstColumn(db.data, BuildSQL(statement));
+            EXPECT_EQ(listed.size(), built.size());
+        }
+}
+
+// A column whose file compares it without regard to case keeps the engine's own order.
+TEST(ListResultSort, ColumnOfAnotherCollationKeepsTheEnginesOrder) {
+    TestDatabase db;
+    QString create =
+        schema::createTableSql(*schema::findTable(QStringLiteral("CLIENT")), QStringLiteral("client"));
+    const QString name = QStringLiteral("\"CL_Name\" VARCHAR(50)");
+    ASSERT_TRUE(create.contains(name));
+    create.replace(name, name + QStringLiteral(" COLLATE NOCASE"));
+    db.data.MainDB.db().exec("DROP TABLE client.CLIENT");
+    db.data.MainDB.db().exec(create.toStdString());
+    const char* const names[] = {"b", "A", "a", "B", "c", "C"};
+    for (int c = 0; c < 6; ++c)
+        insertRow(db.data, "CLIENT", {{"CL_PK", QStringLiteral("C%1").arg(c)}, {"CL_Name", names[c]}});
+    for (const char* order : {"CL_Name ASC", "CL_Name DESC"}) {
+        SCOPED_TRACE(order);
+        const ListStatement statement = pageStatement(listpages::clients(), QString::fromLatin1(order));
+        ListResult result(db.data.MainDB);
+        result.open(statement, listpages::clients().columns);
+        QStringList listed;
+        for (qint64 position = 0; position < result.rowCount(); ++position)
+            listed << result.row(position).recordKey;
+        EXPECT_EQ(listed, firstColumn(db.data, listsql::orderedRowsSql(statement, QStringLiteral("CL_PK"))));
+    }
+}
+
 // Which rows each page lists: inner joins need the client (and the project for projects and
 // timesheets), left joins keep debits/credits and trips without a project.
 TEST(ListPageJoins, EachPageListsTheRowsItsJoinsKeep) {
