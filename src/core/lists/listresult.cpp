@@ -1,5 +1,6 @@
 #include "listresult.h"
 
+#include "core/data/sqltext.h"
 #include "core/lists/sortedkeys.h"
 #include "core/lists/statementrowsource.h"
 #include "core/types/error.h"
@@ -7,6 +8,7 @@
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
+#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -104,15 +106,15 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
 
 bool ListResult::readSortedKeys(const ListStatement& statement) {
     const std::optional<listsql::ColumnOrder> order = listsql::columnOrder(statement);
-    if (!order)
+    if (!order || !comparesBytewise(database_, order->field))
         return false;
-    if (!comparesBytewise(database_, order->field))
-        return false;
-    SQLite::Statement reading(database_.db(), listsql::sortValuesSql(statement, order->field).toStdString());
+    // Prepared in every case, so that a field the joined tables lack is reported as the page's own
+    // statement reports it.
+    SQLite::Statement joined(database_.db(), listsql::sortValuesSql(statement, order->field).toStdString());
+    const TableDef* own = schema::findTable(statement.TableName);
+    const bool whole = statement.WhereClause.trimmed().isEmpty();
     SortedKeys sorted;
-    while (reading.executeStep()) {
-        const qint64 key = reading.getColumn(0).getInt64();
-        const SQLite::Column value = reading.getColumn(1);
+    const auto add = [&sorted](const SQLite::Column& value, qint64 key) {
         switch (value.getType()) {
         case SQLITE_INTEGER:
             sorted.addInteger(value.getInt64(), key);
@@ -129,11 +131,79 @@ bool ListResult::readSortedKeys(const ListStatement& statement) {
         default:
             sorted.addNull(key);
         }
+    };
+    if (whole && own && own->findField(order->field)) {
+        // The rows of the result are known: the table's own column is read in one pass over it.
+        const std::vector<qint64>& rows = rowSetOf(statement);
+        SQLite::Statement table(database_.db(),
+                                listsql::tableValuesSql(statement, order->field).toStdString());
+        auto next = rows.cbegin();
+        qint64 previous = std::numeric_limits<qint64>::min();
+        while (table.executeStep()) {
+            const qint64 key = table.getColumn(0).getInt64();
+            if (key < previous)
+                next = std::lower_bound(rows.cbegin(), rows.cend(), key);
+            previous = key;
+            while (next != rows.cend() && *next < key)
+                ++next;
+            if (next != rows.cend() && *next == key)
+                add(table.getColumn(1), key);
+        }
+    } else {
+        const std::vector<qint64> stamp = whole ? changeStamp() : std::vector<qint64>();
+        std::vector<qint64> rows;
+        while (joined.executeStep()) {
+            const qint64 key = joined.getColumn(0).getInt64();
+            add(joined.getColumn(1), key);
+            if (whole)
+                rows.push_back(key);
+        }
+        if (whole)
+            keepRowSet(statement, stamp, std::move(rows));
     }
     keys_ = sorted.take(order->descending);
     rowCount_ = static_cast<qint64>(keys_.size());
     endKeys();
     return true;
+}
+
+std::vector<qint64> ListResult::changeStamp() {
+    // This connection's own writes are counted by the engine; another connection's commits change
+    // the files' data versions.
+    std::vector<qint64> stamp{reinterpret_cast<qintptr>(database_.handle()),
+                              sqlite3_total_changes64(database_.handle())};
+    for (const TableDef& table : schema::tables()) {
+        if (!database_.isAttached(table)) {
+            stamp.push_back(-1);
+            continue;
+        }
+        SQLite::Statement version(database_.db(), QStringLiteral("PRAGMA %1.data_version")
+                                                      .arg(sql::quotedIdentifier(table.qschemaName()))
+                                                      .toStdString());
+        stamp.push_back(version.executeStep() ? version.getColumn(0).getInt64() : -1);
+    }
+    return stamp;
+}
+
+void ListResult::keepRowSet(const ListStatement& statement, std::vector<qint64> stamp,
+                            std::vector<qint64> keys) {
+    std::sort(keys.begin(), keys.end());
+    rowSet_ = {true, statement.TableName + QLatin1Char('\n') + statement.JoinClause, std::move(stamp),
+               std::move(keys)};
+}
+
+const std::vector<qint64>& ListResult::rowSetOf(const ListStatement& statement) {
+    std::vector<qint64> stamp = changeStamp();
+    if (!rowSet_.valid || rowSet_.source != statement.TableName + QLatin1Char('\n') + statement.JoinClause ||
+        rowSet_.stamp != stamp) {
+        rowSet_ = {};
+        SQLite::Statement reading(database_.db(), listsql::rowIdsSql(statement).toStdString());
+        std::vector<qint64> keys;
+        while (reading.executeStep())
+            keys.push_back(reading.getColumn(0).getInt64());
+        keepRowSet(statement, std::move(stamp), std::move(keys));
+    }
+    return rowSet_.keys;
 }
 
 void ListResult::readKeysTo(qint64 position) {
@@ -222,6 +292,8 @@ void ListResult::close() {
 }
 
 void ListResult::closeDataset() {
+    // The files may be replaced next; what was known of their rows no longer holds.
+    rowSet_ = {};
     const bool wasOpen = open_;
     close();
     if (wasOpen && closedHandler_)

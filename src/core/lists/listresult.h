@@ -67,6 +67,9 @@ public:
 
 private:
     bool readSortedKeys(const ListStatement& statement);
+    const std::vector<qint64>& rowSetOf(const ListStatement& statement);
+    void keepRowSet(const ListStatement& statement, std::vector<qint64> stamp, std::vector<qint64> keys);
+    std::vector<qint64> changeStamp();
     void prepareRowStatement();
     void readWindow(qint64 position);
     void readKeysTo(qint64 position);
@@ -91,5 +94,16 @@ private:
     std::vector<FieldType> rowTypes_;
     int keyIndex_ = -1;
     QHash<qint64, Row> cache_;
+    // The row keys of the last result read whole without a condition, in ascending order, kept
+    // while the data stays as it was: ordering the same rows anew by a column of the page's own
+    // table then reads that table alone, without joining a row again. Dropped when the connection
+    // drops its statements (before the files are copied, replaced or detached).
+    struct RowSet {
+        bool valid = false;
+        QString source; // the table and its joins
+        std::vector<qint64> stamp;
+        std::vector<qint64> keys;
+    };
+    RowSet rowSet_;
     std::function<void()> closedHandler_;
 };

@@ -172,11 +172,23 @@ QString sortValuesSql(const ListStatement& statement, const QString& field) {
     ListStatement values = statement;
     values.SelectFields = rowIdColumn(statement) + QStringLiteral(", ") + field;
     values.OrderByClause.clear();
-    // Every row is read: one pass over the table in file order, each row joined by key, beats
-    // walking an index and fetching the rows one by one from all over the file.
-    if (statement.WhereClause.trimmed().isEmpty())
-        values.TableName += QStringLiteral(" NOT INDEXED");
     return BuildSQL(values);
+}
+
+QString rowIdsSql(const ListStatement& statement) {
+    ListStatement rows = statement;
+    rows.SelectFields = rowIdColumn(statement);
+    rows.OrderByClause.clear();
+    return BuildSQL(rows);
+}
+
+QString tableValuesSql(const ListStatement& statement, const QString& field) {
+    // One pass over the table in row id order, which a table's own file reads fastest.
+    return BuildSQL({statement.TableName + QStringLiteral(" NOT INDEXED"),
+                     rowIdColumn(statement) + QStringLiteral(", ") + field,
+                     {},
+                     {},
+                     {}});
 }
 
 QString rowByKeySql(const ListStatement& statement) {

@@ -47,5 +47,10 @@ struct ColumnOrder {
 std::optional<ColumnOrder> columnOrder(const ListStatement& statement);
 // The row key and the field's value of every row of the result, in no particular order.
 QString sortValuesSql(const ListStatement& statement, const QString& field);
+// The row key of every row of the result, in no particular order.
+QString rowIdsSql(const ListStatement& statement);
+// The row key and the field's value of every row of the statement's own table, whether the result
+// holds it or not, in row key order.
+QString tableValuesSql(const ListStatement& statement, const QString& field);
 
 } // namespace listsql

@@ -1,9 +1,12 @@
 #include "core/lists/listresult.h"
 
+#include "core/data/indexes.h"
+#include "core/lists/listcriteria.h"
 #include "core/lists/listpages.h"
 #include "core/types/error.h"
 #include "listfixture.h"
 
+#include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -270,6 +273,38 @@ TEST(ListResultSort, EveryTimesheetColumnInTheEnginesOrder) {
         }
 }
 
+// A new order of the same rows reads only the sorted column when nothing was written since; rows
+// written since, by this connection or by another one, are listed by the next order all the same.
+TEST_F(ListResultTest, NewOrderListsRowsWrittenSinceTheLastOne) {
+    ListResult result(db.data.MainDB);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("CL_NAME ASC")),
+                listpages::timesheets().columns);
+    ASSERT_EQ(result.rowCount(), kRows);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration DESC")),
+                listpages::timesheets().columns);
+    ASSERT_EQ(result.rowCount(), kRows);
+
+    insertRow(db.data, "TIMESHEET",
+              {{"TS_PK", "MINE"}, {"TS_CL", "C1"}, {"TS_PR", "P1"}, {"TS_TotalDuration", 1000.0}});
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration DESC")),
+                listpages::timesheets().columns);
+    ASSERT_EQ(result.rowCount(), kRows + 1);
+    EXPECT_EQ(result.row(0).recordKey, QStringLiteral("MINE"));
+
+    {
+        SQLite::Database other((db.data.MainDB.folder() + QStringLiteral("timesheet.dat")).toStdString(),
+                               SQLite::OPEN_READWRITE);
+        other.exec("INSERT INTO TIMESHEET (TS_PK, TS_CL, TS_PR, TS_TotalDuration) "
+                   "VALUES ('THEIRS', 'C2', 'P2', 2000.0)");
+        other.exec("DELETE FROM TIMESHEET WHERE TS_PK = 'T0000'");
+    }
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration ASC")),
+                listpages::timesheets().columns);
+    ASSERT_EQ(result.rowCount(), kRows + 1);
+    EXPECT_EQ(result.row(kRows).recordKey, QStringLiteral("THEIRS"));
+    EXPECT_EQ(result.row(0).recordKey, QStringLiteral("T0001"));
+}
+
 // A column whose file compares it without regard to case keeps the engine's own order.
 TEST(ListResultSort, ColumnOfAnotherCollationKeepsTheEnginesOrder) {
     TestDatabase db;
@@ -293,6 +328,45 @@ TEST(ListResultSort, ColumnOfAnotherCollationKeepsTheEnginesOrder) {
             listed << result.row(position).recordKey;
         EXPECT_EQ(listed, firstColumn(db.data, listsql::orderedRowsSql(statement, QStringLiteral("CL_PK"))));
     }
+}
+
+// A search between two dates reads the dates' index, not every timesheet, whichever way the list
+// reads its rows; and finds the rows the conditions name.
+TEST(ListPageSearch, DateRangeIsReadThroughTheDatesIndex) {
+    TestDatabase db;
+    {
+        SQLite::Transaction transaction(db.data.MainDB.db());
+        insertRow(db.data, "CLIENT", {{"CL_PK", "C"}, {"CL_Name", "Acme"}});
+        insertRow(db.data, "PROJECT", {{"PR_PK", "P"}, {"PR_Name", "Roof"}, {"PR_CL", "C"}});
+        for (int day = 0; day < 730; ++day) {
+            const QString date = QDate(2023, 1, 1).addDays(day).toString(Qt::ISODate);
+            insertRow(db.data, "TIMESHEET",
+                      {{"TS_PK", QStringLiteral("T%1").arg(day)},
+                       {"TS_CL", "C"},
+                       {"TS_PR", "P"},
+                       {"TS_StartDate", date},
+                       {"TS_EndDate", day % 50 == 0 ? QStringLiteral("2022-12-31") : date}});
+        }
+        transaction.commit();
+    }
+    schema::prepareIndexes(db.data.MainDB);
+    const ListStatement statement = pageStatement(
+        listpages::timesheets(), QStringLiteral("CL_NAME ASC"),
+        listcriteria::timesheetsWhere({}, {}, datetime::encode(2024, 2, 1), datetime::encode(2024, 2, 29)));
+    for (const QString& sql :
+         {listsql::sortValuesSql(statement, QStringLiteral("CL_NAME")), listsql::orderedKeysSql(statement)}) {
+        SCOPED_TRACE(sql.toStdString());
+        SQLite::Statement plan(db.data.MainDB.db(), "EXPLAIN QUERY PLAN " + sql.toStdString());
+        QString steps;
+        while (plan.executeStep())
+            steps += QString::fromUtf8(plan.getColumn(3).getText()) + QLatin1Char('\n');
+        EXPECT_TRUE(steps.contains(QStringLiteral("TS_DATES_IDX"))) << steps.toStdString();
+    }
+    ListResult result(db.data.MainDB);
+    result.open(statement, listpages::timesheets().columns);
+    // Every day of February 2024, and the rows from then on whose end date lies before the range
+    // (an end before its start), as the conditions say.
+    EXPECT_EQ(result.rowCount(), 29 + 6);
 }
 
 // Which rows each page lists: inner joins need the client (and the project for projects and
