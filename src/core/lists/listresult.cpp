@@ -8,7 +8,6 @@
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
-#include <limits>
 #include <sqlite3.h>
 
 namespace {
@@ -134,19 +133,12 @@ bool ListResult::readSortedKeys(const ListStatement& statement) {
     };
     if (whole && own && own->findField(order->field)) {
         // The rows of the result are known: the table's own column is read in one pass over it.
-        const std::vector<qint64>& rows = rowSetOf(statement);
+        const RowSet& rows = rowSetOf(statement);
         SQLite::Statement table(database_.db(),
                                 listsql::tableValuesSql(statement, order->field).toStdString());
-        auto next = rows.cbegin();
-        qint64 previous = std::numeric_limits<qint64>::min();
         while (table.executeStep()) {
             const qint64 key = table.getColumn(0).getInt64();
-            if (key < previous)
-                next = std::lower_bound(rows.cbegin(), rows.cend(), key);
-            previous = key;
-            while (next != rows.cend() && *next < key)
-                ++next;
-            if (next != rows.cend() && *next == key)
+            if (rows.contains(key))
                 add(table.getColumn(1), key);
         }
     } else {
@@ -187,12 +179,35 @@ std::vector<qint64> ListResult::changeStamp() {
 
 void ListResult::keepRowSet(const ListStatement& statement, std::vector<qint64> stamp,
                             std::vector<qint64> keys) {
-    std::sort(keys.begin(), keys.end());
-    rowSet_ = {true, statement.TableName + QLatin1Char('\n') + statement.JoinClause, std::move(stamp),
-               std::move(keys)};
+    rowSet_ = {};
+    rowSet_.source = statement.TableName + QLatin1Char('\n') + statement.JoinClause;
+    rowSet_.stamp = std::move(stamp);
+    const auto [lowest, highest] = std::minmax_element(keys.cbegin(), keys.cend());
+    const auto count = static_cast<quint64>(keys.size());
+    if (!keys.empty() && static_cast<quint64>(*highest) - static_cast<quint64>(*lowest) < 64 * count + 4096) {
+        rowSet_.lowest = *lowest;
+        rowSet_.bits.assign((static_cast<quint64>(*highest) - static_cast<quint64>(*lowest)) / 64 + 1, 0);
+        for (const qint64 key : keys) {
+            const quint64 bit = static_cast<quint64>(key) - static_cast<quint64>(rowSet_.lowest);
+            rowSet_.bits[bit / 64] |= quint64{1} << (bit % 64);
+        }
+    } else {
+        std::sort(keys.begin(), keys.end());
+        rowSet_.sorted = std::move(keys);
+    }
+    rowSet_.valid = true;
 }
 
-const std::vector<qint64>& ListResult::rowSetOf(const ListStatement& statement) {
+bool ListResult::RowSet::contains(qint64 key) const {
+    if (bits.empty())
+        return std::binary_search(sorted.cbegin(), sorted.cend(), key);
+    if (key < lowest)
+        return false;
+    const quint64 bit = static_cast<quint64>(key) - static_cast<quint64>(lowest);
+    return bit / 64 < bits.size() && (bits[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+const ListResult::RowSet& ListResult::rowSetOf(const ListStatement& statement) {
     std::vector<qint64> stamp = changeStamp();
     if (!rowSet_.valid || rowSet_.source != statement.TableName + QLatin1Char('\n') + statement.JoinClause ||
         rowSet_.stamp != stamp) {
@@ -203,7 +218,7 @@ const std::vector<qint64>& ListResult::rowSetOf(const ListStatement& statement) 
             keys.push_back(reading.getColumn(0).getInt64());
         keepRowSet(statement, std::move(stamp), std::move(keys));
     }
-    return rowSet_.keys;
+    return rowSet_;
 }
 
 void ListResult::readKeysTo(qint64 position) {

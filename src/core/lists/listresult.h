@@ -66,8 +66,20 @@ public:
     void closeDataset() override;
 
 private:
+    struct RowSet {
+        bool valid = false;
+        QString source; // the table and its joins
+        std::vector<qint64> stamp;
+        // One bit a key from the lowest key on while the keys lie close together, as a table's
+        // row ids do; else the keys in ascending order.
+        qint64 lowest = 0;
+        std::vector<quint64> bits;
+        std::vector<qint64> sorted;
+        bool contains(qint64 key) const;
+    };
+
     bool readSortedKeys(const ListStatement& statement);
-    const std::vector<qint64>& rowSetOf(const ListStatement& statement);
+    const RowSet& rowSetOf(const ListStatement& statement);
     void keepRowSet(const ListStatement& statement, std::vector<qint64> stamp, std::vector<qint64> keys);
     std::vector<qint64> changeStamp();
     void prepareRowStatement();
@@ -94,16 +106,10 @@ private:
     std::vector<FieldType> rowTypes_;
     int keyIndex_ = -1;
     QHash<qint64, Row> cache_;
-    // The row keys of the last result read whole without a condition, in ascending order, kept
+    // The row keys of the last result read whole without a condition, kept
     // while the data stays as it was: ordering the same rows anew by a column of the page's own
     // table then reads that table alone, without joining a row again. Dropped when the connection
     // drops its statements (before the files are copied, replaced or detached).
-    struct RowSet {
-        bool valid = false;
-        QString source; // the table and its joins
-        std::vector<qint64> stamp;
-        std::vector<qint64> keys;
-    };
     RowSet rowSet_;
     std::function<void()> closedHandler_;
 };

@@ -21,96 +21,95 @@ int compareIntegerReal(qint64 integer, double real) {
     return 0;
 }
 
-int compareBytes(std::string_view a, std::string_view b) {
+int compareValues(std::string_view a, std::string_view b) {
     const int common = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
     if (common != 0)
         return common;
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-template <typename Entry> void sortByValueThenKey(std::vector<Entry>& entries, bool descending) {
-    std::sort(entries.begin(), entries.end(), [descending](const Entry& a, const Entry& b) {
-        if (a.value != b.value)
-            return descending ? b.value < a.value : a.value < b.value;
-        return a.key < b.key;
-    });
+template <typename T> int compareValues(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 } // namespace
 
 qint64 SortedKeys::size() const {
-    return static_cast<qint64>(nulls_.size() + integers_.size() + reals_.size() + texts_.rows.size() +
-                               blobs_.rows.size());
+    return static_cast<qint64>(nulls_.size() + integers_.rows.size() + reals_.rows.size() +
+                               texts_.rows.size() + blobs_.rows.size());
 }
 
-void SortedKeys::Strings::add(std::string_view bytes, qint64 key) {
+template <typename Value, typename Stored>
+void SortedKeys::Distinct<Value, Stored>::add(Value value, qint64 key) {
     // Neighbouring rows often share their value; that saves the look-up.
-    if (!rows.empty() && distinct[rows.back().value] == bytes) {
+    if (!rows.empty() && values[rows.back().value] == value) {
         rows.push_back({rows.back().value, key});
         return;
     }
-    auto found = ids.find(bytes);
+    auto found = ids.find(value);
     if (found == ids.end()) {
-        // A deque never moves its elements, so the views the map holds stay valid.
-        distinct.emplace_back(bytes);
-        found = ids.emplace(distinct.back(), static_cast<quint32>(distinct.size() - 1)).first;
+        values.emplace_back(value);
+        found = ids.emplace(Value(values.back()), static_cast<quint32>(values.size() - 1)).first;
     }
     rows.push_back({found->second, key});
 }
 
-std::vector<SortedKeys::Keyed<quint32>> SortedKeys::Strings::ordered(bool descending) {
-    std::vector<quint32> byValue(distinct.size());
+template <typename Value, typename Stored>
+std::vector<SortedKeys::Keyed<quint32>> SortedKeys::Distinct<Value, Stored>::ordered(bool descending) {
+    ids.clear();
+    std::vector<quint32> byValue(values.size());
     for (quint32 id = 0; id < byValue.size(); ++id)
         byValue[id] = id;
     std::sort(byValue.begin(), byValue.end(), [this, descending](quint32 a, quint32 b) {
-        const int order = compareBytes(distinct[a], distinct[b]);
+        const int order = compareValues(Value(values[a]), Value(values[b]));
         return descending ? order > 0 : order < 0;
     });
-    std::vector<quint32> rank(distinct.size());
+    std::vector<quint32> rank(values.size());
     for (quint32 place = 0; place < byValue.size(); ++place)
         rank[byValue[place]] = place;
-    ids.clear();
-    distinct.clear();
-    for (Keyed<quint32>& row : rows)
-        row.value = rank[row.value];
-    const bool keysAscending =
-        std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
-    if (!keysAscending) {
-        sortByValueThenKey(rows, false);
-        return std::move(rows);
-    }
-    // Rows read in key order: a count per rank places them, keeping that order among equals.
+    // Placed by a count per rank, which keeps the order they were read in among equal values; that
+    // order is then made the keys' where it was not.
     std::vector<size_t> start(byValue.size() + 1, 0);
     for (const Keyed<quint32>& row : rows)
-        ++start[row.value + 1];
+        ++start[rank[row.value] + 1];
     for (size_t i = 1; i < start.size(); ++i)
         start[i] += start[i - 1];
+    std::vector<size_t> next(start.begin(), start.end() - 1);
     std::vector<Keyed<quint32>> placed(rows.size());
     for (const Keyed<quint32>& row : rows)
-        placed[start[row.value]++] = row;
-    rows.clear();
-    rows.shrink_to_fit();
+        placed[next[rank[row.value]]++] = row;
+    rows = {};
+    const auto byKey = [](const Keyed<quint32>& a, const Keyed<quint32>& b) { return a.key < b.key; };
+    for (size_t place = 0; place + 1 < start.size(); ++place) {
+        const auto first = placed.begin() + static_cast<qsizetype>(start[place]);
+        const auto last = placed.begin() + static_cast<qsizetype>(start[place + 1]);
+        if (!std::is_sorted(first, last, byKey))
+            std::sort(first, last, byKey);
+    }
     return placed;
 }
 
+// The adding is called from the header for each kind of value.
+template struct SortedKeys::Distinct<qint64, qint64>;
+template struct SortedKeys::Distinct<double, double>;
+template struct SortedKeys::Distinct<std::string_view, std::string>;
+
 void SortedKeys::appendNumbers(std::vector<qint64>& keys, bool descending) {
-    sortByValueThenKey(integers_, descending);
-    sortByValueThenKey(reals_, descending);
+    const std::vector<Keyed<quint32>> integers = integers_.ordered(descending);
+    const std::vector<Keyed<quint32>> reals = reals_.ordered(descending);
     // Merged as the engine compares an integer with a real: by exact value, then by key.
-    auto integer = integers_.cbegin();
-    auto real = reals_.cbegin();
-    while (integer != integers_.cend() || real != reals_.cend()) {
-        bool takeInteger = real == reals_.cend();
-        if (!takeInteger && integer != integers_.cend()) {
-            int order = compareIntegerReal(integer->value, real->value);
+    auto integer = integers.cbegin();
+    auto real = reals.cbegin();
+    while (integer != integers.cend() || real != reals.cend()) {
+        bool takeInteger = real == reals.cend();
+        if (!takeInteger && integer != integers.cend()) {
+            int order = compareIntegerReal(integers_.values[integer->value], reals_.values[real->value]);
             if (descending)
                 order = -order;
             takeInteger = order < 0 || (order == 0 && integer->key < real->key);
         }
         keys.push_back(takeInteger ? (integer++)->key : (real++)->key);
     }
-    integers_ = {};
-    reals_ = {};
 }
 
 std::vector<qint64> SortedKeys::take(bool descending) {
@@ -120,7 +119,6 @@ std::vector<qint64> SortedKeys::take(bool descending) {
     const auto appendStrings = [&keys, descending](Strings& strings) {
         for (const Keyed<quint32>& row : strings.ordered(descending))
             keys.push_back(row.key);
-        strings = {};
     };
     if (!descending) {
         keys.insert(keys.end(), nulls_.begin(), nulls_.end());
@@ -133,6 +131,6 @@ std::vector<qint64> SortedKeys::take(bool descending) {
         appendNumbers(keys, true);
         keys.insert(keys.end(), nulls_.begin(), nulls_.end());
     }
-    nulls_ = {};
+    *this = {};
     return keys;
 }

@@ -294,8 +294,9 @@ TEST_F(ListResultTest, NewOrderListsRowsWrittenSinceTheLastOne) {
     {
         SQLite::Database other((db.data.MainDB.folder() + QStringLiteral("timesheet.dat")).toStdString(),
                                SQLite::OPEN_READWRITE);
-        other.exec("INSERT INTO TIMESHEET (TS_PK, TS_CL, TS_PR, TS_TotalDuration) "
-                   "VALUES ('THEIRS', 'C2', 'P2', 2000.0)");
+        // A row id far from the others, as an old file may hold.
+        other.exec("INSERT INTO TIMESHEET (rowid, TS_PK, TS_CL, TS_PR, TS_TotalDuration) "
+                   "VALUES (5000000000, 'THEIRS', 'C2', 'P2', 2000.0)");
         other.exec("DELETE FROM TIMESHEET WHERE TS_PK = 'T0000'");
     }
     result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration ASC")),
@@ -303,6 +304,11 @@ TEST_F(ListResultTest, NewOrderListsRowsWrittenSinceTheLastOne) {
     ASSERT_EQ(result.rowCount(), kRows + 1);
     EXPECT_EQ(result.row(kRows).recordKey, QStringLiteral("THEIRS"));
     EXPECT_EQ(result.row(0).recordKey, QStringLiteral("T0001"));
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration DESC")),
+                listpages::timesheets().columns);
+    ASSERT_EQ(result.rowCount(), kRows + 1);
+    EXPECT_EQ(result.row(0).recordKey, QStringLiteral("THEIRS"));
+    EXPECT_EQ(result.row(kRows).recordKey, QStringLiteral("T0001"));
 }
 
 // A column whose file compares it without regard to case keeps the engine's own order.
