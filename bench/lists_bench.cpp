@@ -1,6 +1,7 @@
 // The list pages at a million timesheets: opening the Timesheets page, re-sorting by each column,
 // scrolling to the last row and searching, each beside the sqlite3 command-line tool running the
-// same statements (the count and the first 50 rows) on the same files in the same run.
+// same statements (the count and the first 50 rows) on the same files in the same run; and what the
+// indexes cost in file size and append time.
 #include "core/data/datamodule.h"
 #include "core/data/indexes.h"
 #include "core/lists/listcriteria.h"
@@ -32,9 +33,15 @@ namespace {
 constexpr int kScreenRows = 50;
 
 // A folder of its own (its own seed): other benchmarks reading the shared cached folders at the
-// same time would lock this one's reads out.
+// same time would lock this one's reads out. HORALYN_LISTS_FOLDER names a generated folder to use
+// instead; the run writes to it (the indexes, a few rows), so it should be a copy.
 QString folder() {
-    static const QString path = datagen::CachedDataFolder(datagen::BenchSizes(), 20240610);
+    static const QString path = [] {
+        const QString given = qEnvironmentVariable("HORALYN_LISTS_FOLDER");
+        if (!given.isEmpty())
+            return given.endsWith(QLatin1Char('/')) ? given : given + QLatin1Char('/');
+        return datagen::CachedDataFolder(datagen::BenchSizes(), 20240610);
+    }();
     return path;
 }
 
@@ -48,14 +55,31 @@ TdmData& data() {
     return *module;
 }
 
-qint64 residentBytes() {
+qint64 statusBytes(const QByteArray& field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toLongLong() * 1024;
     return 0;
+}
+
+qint64 residentBytes() {
+    return statusBytes("VmRSS:");
+}
+
+// The peak of the process's memory from here on: the kernel's high-water mark is set back to the
+// present size.
+qint64 startPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    return residentBytes();
+}
+
+qint64 peakBytes() {
+    return statusBytes("VmHWM:");
 }
 
 ListStatement timesheets(const QString& orderBy, const QString& where = {}) {
@@ -94,31 +118,49 @@ double cliSeconds(const ListStatement& statement) {
     return seconds;
 }
 
-QString orderFor(int column) {
+QString orderFor(int column, bool descending) {
     const ListColumn& c = listpages::timesheets().columns.at(column);
-    return c.fieldName + QStringLiteral(" ASC");
+    return c.fieldName + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
 }
 
-void setSortLabel(benchmark::State& state, int column) {
-    state.SetLabel(listpages::timesheets().columns.at(column).fieldName.toStdString());
+void setSortLabel(benchmark::State& state, int column, bool descending) {
+    state.SetLabel(orderFor(column, descending).toStdString());
 }
 
-// A header click on each column: the new order's keys and the first screen.
+// A header click on each column, each way, on the page as it opened (sorted by client name): the
+// new order's keys and the first screen, with the growth of the process's memory on the way.
+// Arg 2 set: a row was written since the page opened, so nothing known of its rows is used.
 void BM_SortTimesheets(benchmark::State& state) {
     const int column = static_cast<int>(state.range(0));
+    const bool descending = state.range(1) != 0;
+    const bool written = state.range(2) != 0;
     ListResult result(data().MainDB);
-    for (auto _ : state)
-        openAndReadScreen(result, timesheets(orderFor(column)));
+    double growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openAndReadScreen(result, timesheets(QStringLiteral("CL_NAME ASC")));
+        if (written) {
+            SQLite::Database& db = data().MainDB.db();
+            db.exec(
+                "UPDATE TIMESHEET SET TS_Notes = TS_Notes WHERE rowid = (SELECT max(rowid) FROM TIMESHEET)");
+        }
+        const qint64 before = startPeak();
+        state.ResumeTiming();
+        openAndReadScreen(result, timesheets(orderFor(column, descending)));
+        growth = std::max(growth, static_cast<double>(peakBytes() - before));
+    }
     state.counters["rows"] = static_cast<double>(result.rowCount());
-    setSortLabel(state, column);
+    state.counters["mem_growth_MB"] = growth / (1024.0 * 1024.0);
+    setSortLabel(state, column, descending);
 }
 
 void BM_SortTimesheetsCli(benchmark::State& state) {
     const int column = static_cast<int>(state.range(0));
+    const bool descending = state.range(1) != 0;
     data();
     for (auto _ : state)
-        state.SetIterationTime(cliSeconds(timesheets(orderFor(column))));
-    setSortLabel(state, column);
+        state.SetIterationTime(cliSeconds(timesheets(orderFor(column, descending))));
+    setSortLabel(state, column, descending);
 }
 
 QString someClientKey() {
@@ -127,28 +169,52 @@ QString someClientKey() {
     return QString::fromUtf8(query.getColumn(0).getText());
 }
 
+// The searches: a client; one month at the start, in the middle and at the end of the ten years
+// the data covers (a month's search reads an index from one end); and a start date alone before
+// the first row, which finds every row.
+struct Search {
+    const char* label;
+    int startYear, startMonth, endYear, endMonth; // year 0: no date
+};
+constexpr Search kSearches[] = {{"client", 0, 0, 0, 0},
+                                {"month 2015-01", 2015, 1, 2015, 1},
+                                {"month 2020-01", 2020, 1, 2020, 1},
+                                {"month 2024-12", 2024, 12, 2024, 12},
+                                {"from 2014-01-01, every row", 2014, 1, 0, 0}};
+
 ListStatement search(int which) {
     static const QString client = someClientKey();
-    if (which == 0)
+    const Search& s = kSearches[which];
+    if (s.startYear == 0)
         return timesheets(QStringLiteral("CL_NAME ASC"), listcriteria::timesheetsWhere(client, {}, {}, {}));
+    std::optional<TDateTime> end;
+    if (s.endYear != 0)
+        end = datetime::encode(s.endYear, s.endMonth, QDate(s.endYear, s.endMonth, 1).daysInMonth());
     return timesheets(
         QStringLiteral("CL_NAME ASC"),
-        listcriteria::timesheetsWhere({}, {}, datetime::encode(2020, 1, 1), datetime::encode(2020, 3, 31)));
+        listcriteria::timesheetsWhere({}, {}, datetime::encode(s.startYear, s.startMonth, 1), end));
 }
 
 void BM_SearchTimesheets(benchmark::State& state) {
     ListResult result(data().MainDB);
-    for (auto _ : state)
+    double growth = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 before = startPeak();
+        state.ResumeTiming();
         openAndReadScreen(result, search(static_cast<int>(state.range(0))));
+        growth = std::max(growth, static_cast<double>(peakBytes() - before));
+    }
     state.counters["rows"] = static_cast<double>(result.rowCount());
-    state.SetLabel(state.range(0) == 0 ? "client" : "date range");
+    state.counters["mem_growth_MB"] = growth / (1024.0 * 1024.0);
+    state.SetLabel(kSearches[state.range(0)].label);
 }
 
 void BM_SearchTimesheetsCli(benchmark::State& state) {
     data();
     for (auto _ : state)
         state.SetIterationTime(cliSeconds(search(static_cast<int>(state.range(0)))));
-    state.SetLabel(state.range(0) == 0 ? "client" : "date range");
+    state.SetLabel(kSearches[state.range(0)].label);
 }
 
 // The page itself: built, run and painted with its first screen; then moved to its last row and
@@ -194,20 +260,23 @@ void BM_TimesheetsPage(benchmark::State& state) {
 }
 
 // What the secondary indexes cost: the time of appending one timesheet row, each in its own
-// transaction written to disk as the program writes it, and the size of the file, with the
-// indexes (arg 1) and with them dropped (arg 0). Both on copies of the folder's timesheet table.
+// transaction written to disk as the program writes it, and the size of the file, with every index
+// (arg 1), with every one but the dates' index (arg 2) and with none (arg 0). Each on a copy of the
+// folder's timesheet table.
 void BM_AppendTimesheet(benchmark::State& state) {
-    const bool indexed = state.range(0) != 0;
+    const int kind = static_cast<int>(state.range(0));
+    static const char* const kLabels[] = {"without the secondary indexes", "with every secondary index",
+                                          "with every one but the dates' index"};
     static QTemporaryDir copies;
-    const QString path =
-        copies.filePath(indexed ? QStringLiteral("indexed.dat") : QStringLiteral("bare.dat"));
+    const QString path = copies.filePath(QStringLiteral("indexes-%1.dat").arg(kind));
     if (!QFile::exists(path)) {
         data(); // the indexes exist once the folder has been opened
         QFile::copy(folder() + QStringLiteral("timesheet.dat"), path);
-        if (!indexed) {
+        if (kind != 1) {
             SQLite::Database bare(path.toStdString(), SQLite::OPEN_READWRITE);
             for (const IndexDef& index : schema::secondaryIndexes())
-                if (qstrcmp(index.table, "TIMESHEET") == 0)
+                if (qstrcmp(index.table, "TIMESHEET") == 0 &&
+                    (kind == 0 || qstrcmp(index.name, "TS_DATES_IDX") == 0))
                     bare.exec(std::string("DROP INDEX IF EXISTS ") + index.name);
             bare.exec("VACUUM");
         }
@@ -215,42 +284,55 @@ void BM_AppendTimesheet(benchmark::State& state) {
     SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
     db.exec("PRAGMA journal_mode = DELETE");
     db.exec("PRAGMA synchronous = FULL");
-    SQLite::Statement insert(db,
-                             "INSERT INTO TIMESHEET (TS_PK, TS_CL, TS_PR, TS_StartDate) VALUES (?, ?, ?, ?)");
+    SQLite::Statement insert(db, "INSERT INTO TIMESHEET (TS_PK, TS_CL, TS_PR, TS_StartDate, TS_EndDate) "
+                                 "VALUES (?, ?, ?, ?, ?)");
     qint64 serial = 0;
     for (auto _ : state) {
         SQLite::Transaction transaction(db);
-        insert.bind(1, QStringLiteral("{bench-%1-%2}").arg(indexed).arg(++serial).toStdString());
+        const std::string day = QDate(2025, 1, 1).addDays(serial % 1000).toString(Qt::ISODate).toStdString();
+        insert.bind(1, QStringLiteral("{bench-%1-%2}").arg(kind).arg(++serial).toStdString());
         insert.bind(2, QStringLiteral("{client-%1}").arg(serial % 2000).toStdString());
         insert.bind(3, QStringLiteral("{project-%1}").arg(serial % 20000).toStdString());
-        insert.bind(4, 45000.0 + static_cast<double>(serial % 1000));
+        insert.bind(4, day);
+        insert.bind(5, day);
         insert.exec();
         insert.reset();
         transaction.commit();
     }
-    state.SetLabel(indexed ? "with the secondary indexes" : "without them");
+    state.SetLabel(kLabels[kind]);
     state.counters["file_MB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
 
 void sortColumns(benchmark::internal::Benchmark* bench) {
     for (int column = 0; column < listpages::timesheets().columns.size(); ++column)
-        bench->Arg(column);
+        for (int descending = 0; descending < 2; ++descending)
+            bench->Args({column, descending, 0});
+}
+
+// The slowest kind of header sort, a column of the timesheet table itself, after a write.
+void sortColumnsAfterAWrite(benchmark::internal::Benchmark* bench) {
+    bench->Args({2, 0, 1})->Args({6, 1, 1});
+}
+
+void searches(benchmark::internal::Benchmark* bench) {
+    for (int which = 0; which < static_cast<int>(std::size(kSearches)); ++which)
+        bench->Arg(which);
 }
 
 } // namespace
 
 BENCHMARK(BM_TimesheetsPage)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SortTimesheets)->Apply(sortColumns)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SortTimesheets)->Apply(sortColumnsAfterAWrite)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SortTimesheetsCli)
     ->Apply(sortColumns)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseManualTime();
-BENCHMARK(BM_AppendTimesheet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_SearchTimesheets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AppendTimesheet)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_SearchTimesheets)->Apply(searches)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SearchTimesheetsCli)
-    ->Arg(0)
-    ->Arg(1)
+    ->Apply(searches)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->UseManualTime();

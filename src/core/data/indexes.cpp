@@ -17,6 +17,10 @@ constexpr IndexDef kIndexes[] = {
     // Client then project: the timesheets of one client, or of one of its projects (a project
     // chosen in a list brings its client along), are found and joined from the index alone.
     {"TIMESHEET", "TS_CL_PR_IDX", "TS_CL, TS_PR"},
+    // A search between two dates reads the start dates from the first day on and checks each end
+    // date in the index itself, fetching only the rows that match: a month of ten years is found
+    // without reading the table.
+    {"TIMESHEET", "TS_DATES_IDX", "TS_StartDate, TS_EndDate"},
     {"ACCOUNT", "GL_CL_IDX", "GL_CL"},
     {"VEHICLE", "VE_CL_IDX", "VE_CL"},
 };

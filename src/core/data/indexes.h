@@ -10,8 +10,9 @@ class Database;
 }
 class TDatabase;
 
-// The secondary indexes of the tables: the link fields the list pages join on and the client name
-// they open sorted by, so a list of a million rows opens without sorting them all.
+// The secondary indexes of the tables: the link fields the list pages join on, the client name
+// they open sorted by and the timesheets' dates they search by, so a list of a million rows opens
+// and searches without reading every row.
 struct IndexDef {
     const char* table;   // SQL name of the table
     const char* name;    // index name, unique in its file

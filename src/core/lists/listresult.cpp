@@ -1,11 +1,14 @@
 #include "listresult.h"
 
+#include "core/data/sqltext.h"
+#include "core/lists/sortedkeys.h"
 #include "core/lists/statementrowsource.h"
 #include "core/types/error.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -32,6 +35,28 @@ FieldType typeOfColumn(SQLite::Statement& statement, int index) {
     return FieldType::Memo;
 }
 
+// Whether the field compares under the BINARY collation in its table's file, as the program's own
+// ordering of its values does.
+bool comparesBytewise(TDatabase& database, const QString& field) {
+    for (const TableDef& table : schema::tables()) {
+        const FieldDef* found = table.findField(field);
+        if (!found || !database.isAttached(table))
+            continue;
+        const char* collation = nullptr;
+        return sqlite3_table_column_metadata(database.handle(), table.schemaName, table.sqlName, found->name,
+                                             nullptr, &collation, nullptr, nullptr, nullptr) == SQLITE_OK &&
+               collation && qstricmp(collation, "BINARY") == 0;
+    }
+    return false;
+}
+
+std::string_view bytesOf(const SQLite::Column& column, bool text) {
+    const void* data = text ? static_cast<const void*>(column.getText()) : column.getBlob();
+    const int size = column.getBytes();
+    return size > 0 ? std::string_view(static_cast<const char*>(data), static_cast<size_t>(size))
+                    : std::string_view();
+}
+
 } // namespace
 
 ListResult::ListResult(TDatabase& database) : database_(database) {
@@ -47,6 +72,11 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
     statement_ = statement;
     columns_ = columns;
     try {
+        if (readSortedKeys(statement)) {
+            prepareRowStatement();
+            open_ = true;
+            return;
+        }
         ListStatement count = statement;
         count.SelectFields = QStringLiteral("COUNT(*)");
         count.OrderByClause.clear();
@@ -71,6 +101,124 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
         throw;
     }
     open_ = true;
+}
+
+bool ListResult::readSortedKeys(const ListStatement& statement) {
+    const std::optional<listsql::ColumnOrder> order = listsql::columnOrder(statement);
+    if (!order || !comparesBytewise(database_, order->field))
+        return false;
+    // Prepared in every case, so that a field the joined tables lack is reported as the page's own
+    // statement reports it.
+    SQLite::Statement joined(database_.db(), listsql::sortValuesSql(statement, order->field).toStdString());
+    const TableDef* own = schema::findTable(statement.TableName);
+    const bool whole = statement.WhereClause.trimmed().isEmpty();
+    SortedKeys sorted;
+    const auto add = [&sorted](const SQLite::Column& value, qint64 key) {
+        switch (value.getType()) {
+        case SQLITE_INTEGER:
+            sorted.addInteger(value.getInt64(), key);
+            break;
+        case SQLITE_FLOAT:
+            sorted.addReal(value.getDouble(), key);
+            break;
+        case SQLITE_TEXT:
+            sorted.addText(bytesOf(value, true), key);
+            break;
+        case SQLITE_BLOB:
+            sorted.addBlob(bytesOf(value, false), key);
+            break;
+        default:
+            sorted.addNull(key);
+        }
+    };
+    if (whole && own && own->findField(order->field)) {
+        // The rows of the result are known: the table's own column is read in one pass over it.
+        const RowSet& rows = rowSetOf(statement);
+        SQLite::Statement table(database_.db(),
+                                listsql::tableValuesSql(statement, order->field).toStdString());
+        while (table.executeStep()) {
+            const qint64 key = table.getColumn(0).getInt64();
+            if (rows.contains(key))
+                add(table.getColumn(1), key);
+        }
+    } else {
+        const std::vector<qint64> stamp = whole ? changeStamp() : std::vector<qint64>();
+        std::vector<qint64> rows;
+        while (joined.executeStep()) {
+            const qint64 key = joined.getColumn(0).getInt64();
+            add(joined.getColumn(1), key);
+            if (whole)
+                rows.push_back(key);
+        }
+        if (whole)
+            keepRowSet(statement, stamp, std::move(rows));
+    }
+    keys_ = sorted.take(order->descending);
+    rowCount_ = static_cast<qint64>(keys_.size());
+    endKeys();
+    return true;
+}
+
+std::vector<qint64> ListResult::changeStamp() {
+    // This connection's own writes are counted by the engine; another connection's commits change
+    // the files' data versions.
+    std::vector<qint64> stamp{reinterpret_cast<qintptr>(database_.handle()),
+                              sqlite3_total_changes64(database_.handle())};
+    for (const TableDef& table : schema::tables()) {
+        if (!database_.isAttached(table)) {
+            stamp.push_back(-1);
+            continue;
+        }
+        SQLite::Statement version(database_.db(), QStringLiteral("PRAGMA %1.data_version")
+                                                      .arg(sql::quotedIdentifier(table.qschemaName()))
+                                                      .toStdString());
+        stamp.push_back(version.executeStep() ? version.getColumn(0).getInt64() : -1);
+    }
+    return stamp;
+}
+
+void ListResult::keepRowSet(const ListStatement& statement, std::vector<qint64> stamp,
+                            std::vector<qint64> keys) {
+    rowSet_ = {};
+    rowSet_.source = statement.TableName + QLatin1Char('\n') + statement.JoinClause;
+    rowSet_.stamp = std::move(stamp);
+    const auto [lowest, highest] = std::minmax_element(keys.cbegin(), keys.cend());
+    const auto count = static_cast<quint64>(keys.size());
+    if (!keys.empty() && static_cast<quint64>(*highest) - static_cast<quint64>(*lowest) < 64 * count + 4096) {
+        rowSet_.lowest = *lowest;
+        rowSet_.bits.assign((static_cast<quint64>(*highest) - static_cast<quint64>(*lowest)) / 64 + 1, 0);
+        for (const qint64 key : keys) {
+            const quint64 bit = static_cast<quint64>(key) - static_cast<quint64>(rowSet_.lowest);
+            rowSet_.bits[bit / 64] |= quint64{1} << (bit % 64);
+        }
+    } else {
+        std::sort(keys.begin(), keys.end());
+        rowSet_.sorted = std::move(keys);
+    }
+    rowSet_.valid = true;
+}
+
+bool ListResult::RowSet::contains(qint64 key) const {
+    if (bits.empty())
+        return std::binary_search(sorted.cbegin(), sorted.cend(), key);
+    if (key < lowest)
+        return false;
+    const quint64 bit = static_cast<quint64>(key) - static_cast<quint64>(lowest);
+    return bit / 64 < bits.size() && (bits[bit / 64] >> (bit % 64) & 1) != 0;
+}
+
+const ListResult::RowSet& ListResult::rowSetOf(const ListStatement& statement) {
+    std::vector<qint64> stamp = changeStamp();
+    if (!rowSet_.valid || rowSet_.source != statement.TableName + QLatin1Char('\n') + statement.JoinClause ||
+        rowSet_.stamp != stamp) {
+        rowSet_ = {};
+        SQLite::Statement reading(database_.db(), listsql::rowIdsSql(statement).toStdString());
+        std::vector<qint64> keys;
+        while (reading.executeStep())
+            keys.push_back(reading.getColumn(0).getInt64());
+        keepRowSet(statement, std::move(stamp), std::move(keys));
+    }
+    return rowSet_;
 }
 
 void ListResult::readKeysTo(qint64 position) {
@@ -159,6 +307,8 @@ void ListResult::close() {
 }
 
 void ListResult::closeDataset() {
+    // The files may be replaced next; what was known of their rows no longer holds.
+    rowSet_ = {};
     const bool wasOpen = open_;
     close();
     if (wasOpen && closedHandler_)

@@ -16,11 +16,13 @@ namespace SQLite {
 class Statement;
 }
 
-// The result of a list's statement, read on demand. Opening counts the rows and reads the first
-// row keys of the ordered result (eight bytes a row); more keys are read as far as a view asks for
-// them, from the start or, for a position nearer the end, from the end backwards, and the rows it
-// shows are read by key in small windows, only a bounded number of them kept. Sorting and
-// searching are the engine's: a new order or condition opens anew.
+// The result of a list's statement, read on demand. Opening orders the row keys of the result
+// (eight bytes a row) and the rows a view shows are read by key in small windows, only a bounded
+// number of them kept. Searching is the engine's; a new order or condition opens anew. A result
+// ordered by one column reads that column's values with the row keys and orders them itself, in
+// the engine's order; any other ordering counts the rows and reads the engine's ordered keys as
+// far as a view asks for them, from the start or, for a position nearer the end, from the end
+// backwards.
 class ListResult : public DatasetHolder {
 public:
     struct Row {
@@ -64,6 +66,22 @@ public:
     void closeDataset() override;
 
 private:
+    struct RowSet {
+        bool valid = false;
+        QString source; // the table and its joins
+        std::vector<qint64> stamp;
+        // One bit a key from the lowest key on while the keys lie close together, as a table's
+        // row ids do; else the keys in ascending order.
+        qint64 lowest = 0;
+        std::vector<quint64> bits;
+        std::vector<qint64> sorted;
+        bool contains(qint64 key) const;
+    };
+
+    bool readSortedKeys(const ListStatement& statement);
+    const RowSet& rowSetOf(const ListStatement& statement);
+    void keepRowSet(const ListStatement& statement, std::vector<qint64> stamp, std::vector<qint64> keys);
+    std::vector<qint64> changeStamp();
     void prepareRowStatement();
     void readWindow(qint64 position);
     void readKeysTo(qint64 position);
@@ -88,5 +106,10 @@ private:
     std::vector<FieldType> rowTypes_;
     int keyIndex_ = -1;
     QHash<qint64, Row> cache_;
+    // The row keys of the last result read whole without a condition, kept
+    // while the data stays as it was: ordering the same rows anew by a column of the page's own
+    // table then reads that table alone, without joining a row again. Dropped when the connection
+    // drops its statements (before the files are copied, replaced or detached).
+    RowSet rowSet_;
     std::function<void()> closedHandler_;
 };

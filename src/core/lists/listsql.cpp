@@ -158,6 +158,39 @@ QString reversedKeysSql(const ListStatement& statement) {
     return rowsSql(statement, rowIdColumn(statement), reversedOrderBy(totalOrder(statement)));
 }
 
+std::optional<ColumnOrder> columnOrder(const ListStatement& statement) {
+    static const QRegularExpression oneField(QStringLiteral("^\\s*(\\w+)(?:\\s+(ASC|DESC))?\\s*$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = oneField.match(statement.OrderByClause);
+    if (!match.hasMatch() || !schema::findAnyField(match.captured(1)))
+        return std::nullopt;
+    return ColumnOrder{match.captured(1),
+                       match.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0};
+}
+
+QString sortValuesSql(const ListStatement& statement, const QString& field) {
+    ListStatement values = statement;
+    values.SelectFields = rowIdColumn(statement) + QStringLiteral(", ") + field;
+    values.OrderByClause.clear();
+    return BuildSQL(values);
+}
+
+QString rowIdsSql(const ListStatement& statement) {
+    ListStatement rows = statement;
+    rows.SelectFields = rowIdColumn(statement);
+    rows.OrderByClause.clear();
+    return BuildSQL(rows);
+}
+
+QString tableValuesSql(const ListStatement& statement, const QString& field) {
+    // One pass over the table in row id order, which a table's own file reads fastest.
+    return BuildSQL({statement.TableName + QStringLiteral(" NOT INDEXED"),
+                     rowIdColumn(statement) + QStringLiteral(", ") + field,
+                     {},
+                     {},
+                     {}});
+}
+
 QString rowByKeySql(const ListStatement& statement) {
     ListStatement one = statement;
     one.SelectFields = QStringLiteral("*");

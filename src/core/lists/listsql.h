@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The parts a list page's statement is made of. The page fills them; BuildSQL joins them.
 struct ListStatement {
@@ -36,5 +37,20 @@ QString reversedKeysSql(const ListStatement& statement);
 QString orderedRowsSql(const ListStatement& statement, const QString& selectFields);
 // One row of the page's joined result by its row key (one parameter).
 QString rowByKeySql(const ListStatement& statement);
+
+// An ordering by one field of the schema, ascending unless it says DESC.
+struct ColumnOrder {
+    QString field;
+    bool descending = false;
+};
+// The statement's ordering when it is one field of the schema and a direction; none otherwise.
+std::optional<ColumnOrder> columnOrder(const ListStatement& statement);
+// The row key and the field's value of every row of the result, in no particular order.
+QString sortValuesSql(const ListStatement& statement, const QString& field);
+// The row key of every row of the result, in no particular order.
+QString rowIdsSql(const ListStatement& statement);
+// The row key and the field's value of every row of the statement's own table, whether the result
+// holds it or not, in row key order.
+QString tableValuesSql(const ListStatement& statement, const QString& field);
 
 } // namespace listsql

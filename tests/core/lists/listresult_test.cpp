@@ -1,9 +1,12 @@
 #include "core/lists/listresult.h"
 
+#include "core/data/indexes.h"
+#include "core/lists/listcriteria.h"
 #include "core/lists/listpages.h"
 #include "core/types/error.h"
 #include "listfixture.h"
 
+#include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -214,6 +217,162 @@ TEST_F(ListResultTest, ClosingAllDatasetsDropsTheResultAndTellsItsOwner) {
     EXPECT_FALSE(result.isOpen());
     EXPECT_EQ(result.rowCount(), 0);
     EXPECT_EQ(result.columns().size(), listpages::timesheets().columns.size()); // headers stay
+}
+
+// Every header sort of the Timesheets page, both ways, lists the rows in the order of the page's
+// own statement as the engine runs it, over values with ties, NULLs, letter case, integers and
+// reals, and texts an old file may hold in a number column.
+TEST(ListResultSort, EveryTimesheetColumnInTheEnginesOrder) {
+    TestDatabase db;
+    SQLite::Transaction transaction(db.data.MainDB.db());
+    const char* const names[] = {"acme", "Acme", "ACME", "Bolt", "acme", "bolt"};
+    for (int c = 0; c < 6; ++c) {
+        insertRow(db.data, "CLIENT", {{"CL_PK", QStringLiteral("C%1").arg(c)}, {"CL_Name", names[c]}});
+        insertRow(db.data, "PROJECT",
+                  {{"PR_PK", QStringLiteral("P%1").arg(c)}, {"PR_Name", names[5 - c]}, {"PR_CL", "C0"}});
+    }
+    const QVariant dates[] = {QVariant(), QStringLiteral("2024-01-31"), QStringLiteral("2023-12-01"),
+                              QStringLiteral("2024-01-31")};
+    const QVariant times[] = {QStringLiteral("09:00:00"), QVariant(), QStringLiteral("10:30:00"),
+                              QStringLiteral("09:00:00")};
+    const QVariant numbers[] = {QVariant(), 0.25, 0.0625, qlonglong{1}, 0.25, QStringLiteral("x")};
+    for (int i = 0; i < 120; ++i) {
+        const int n = (i * 53) % 120; // row ids out of step with the keys and the values
+        insertRow(db.data, "TIMESHEET",
+                  {{"TS_PK", QStringLiteral("T%1").arg(n, 3, 10, QLatin1Char('0'))},
+                   {"TS_CL", QStringLiteral("C%1").arg(n % 6)},
+                   {"TS_PR", QStringLiteral("P%1").arg(n % 5)},
+                   {"TS_StartDate", dates[n % 4]},
+                   {"TS_StartTime", times[n % 4]},
+                   {"TS_EndDate", dates[(n / 4) % 4]},
+                   {"TS_EndTime", times[(n / 3) % 4]},
+                   {"TS_TotalDuration", numbers[n % 6]},
+                   {"TS_TotalPause", numbers[(n / 2) % 6]},
+                   {"TS_TotalInterrupt", numbers[(n / 5) % 6]},
+                   {"TS_Rate", n % 7 == 0 ? QVariant() : QVariant(qlonglong{(n % 3) * 10000})},
+                   {"TS_Billable", n % 5 == 0 ? QVariant() : QVariant(n % 2 == 0)},
+                   {"TS_TotalAmount", n % 9 == 0 ? QVariant() : QVariant(qlonglong{(n % 4 - 1) * 25000})}});
+    }
+    transaction.commit();
+    for (const ListColumn& column : listpages::timesheets().columns)
+        for (const char* direction : {" ASC", " DESC"}) {
+            const QString order = column.fieldName + QLatin1String(direction);
+            SCOPED_TRACE(order.toStdString());
+            const ListStatement statement = pageStatement(listpages::timesheets(), order);
+            const QStringList engine =
+                firstColumn(db.data, listsql::orderedRowsSql(statement, QStringLiteral("TS_PK")));
+            ListResult result(db.data.MainDB);
+            result.open(statement, listpages::timesheets().columns);
+            QStringList listed;
+            for (qint64 position = 0; position < result.rowCount(); ++position)
+                listed << result.row(position).recordKey;
+            EXPECT_EQ(listed, engine);
+            // The statement as the page builds it gives the same rows in the same order.
+            const QStringList built = firstColumn(db.data, BuildSQL(statement));
+            EXPECT_EQ(listed.size(), built.size());
+        }
+}
+
+// A new order of the same rows reads only the sorted column when nothing was written since; rows
+// written since, by this connection or by another one, are listed by the next order all the same.
+TEST_F(ListResultTest, NewOrderListsRowsWrittenSinceTheLastOne) {
+    ListResult result(db.data.MainDB);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("CL_NAME ASC")),
+                listpages::timesheets().columns);
+    ASSERT_EQ(result.rowCount(), kRows);
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration DESC")),
+                listpages::timesheets().columns);
+    ASSERT_EQ(result.rowCount(), kRows);
+
+    insertRow(db.data, "TIMESHEET",
+              {{"TS_PK", "MINE"}, {"TS_CL", "C1"}, {"TS_PR", "P1"}, {"TS_TotalDuration", 1000.0}});
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration DESC")),
+                listpages::timesheets().columns);
+    ASSERT_EQ(result.rowCount(), kRows + 1);
+    EXPECT_EQ(result.row(0).recordKey, QStringLiteral("MINE"));
+
+    {
+        SQLite::Database other((db.data.MainDB.folder() + QStringLiteral("timesheet.dat")).toStdString(),
+                               SQLite::OPEN_READWRITE);
+        // A row id far from the others, as an old file may hold.
+        other.exec("INSERT INTO TIMESHEET (rowid, TS_PK, TS_CL, TS_PR, TS_TotalDuration) "
+                   "VALUES (5000000000, 'THEIRS', 'C2', 'P2', 2000.0)");
+        other.exec("DELETE FROM TIMESHEET WHERE TS_PK = 'T0000'");
+    }
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration ASC")),
+                listpages::timesheets().columns);
+    ASSERT_EQ(result.rowCount(), kRows + 1);
+    EXPECT_EQ(result.row(kRows).recordKey, QStringLiteral("THEIRS"));
+    EXPECT_EQ(result.row(0).recordKey, QStringLiteral("T0001"));
+    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration DESC")),
+                listpages::timesheets().columns);
+    ASSERT_EQ(result.rowCount(), kRows + 1);
+    EXPECT_EQ(result.row(0).recordKey, QStringLiteral("THEIRS"));
+    EXPECT_EQ(result.row(kRows).recordKey, QStringLiteral("T0001"));
+}
+
+// A column whose file compares it without regard to case keeps the engine's own order.
+TEST(ListResultSort, ColumnOfAnotherCollationKeepsTheEnginesOrder) {
+    TestDatabase db;
+    QString create =
+        schema::createTableSql(*schema::findTable(QStringLiteral("CLIENT")), QStringLiteral("client"));
+    const QString name = QStringLiteral("\"CL_Name\" VARCHAR(50)");
+    ASSERT_TRUE(create.contains(name));
+    create.replace(name, name + QStringLiteral(" COLLATE NOCASE"));
+    db.data.MainDB.db().exec("DROP TABLE client.CLIENT");
+    db.data.MainDB.db().exec(create.toStdString());
+    const char* const names[] = {"b", "A", "a", "B", "c", "C"};
+    for (int c = 0; c < 6; ++c)
+        insertRow(db.data, "CLIENT", {{"CL_PK", QStringLiteral("C%1").arg(c)}, {"CL_Name", names[c]}});
+    for (const char* order : {"CL_Name ASC", "CL_Name DESC"}) {
+        SCOPED_TRACE(order);
+        const ListStatement statement = pageStatement(listpages::clients(), QString::fromLatin1(order));
+        ListResult result(db.data.MainDB);
+        result.open(statement, listpages::clients().columns);
+        QStringList listed;
+        for (qint64 position = 0; position < result.rowCount(); ++position)
+            listed << result.row(position).recordKey;
+        EXPECT_EQ(listed, firstColumn(db.data, listsql::orderedRowsSql(statement, QStringLiteral("CL_PK"))));
+    }
+}
+
+// A search between two dates reads the dates' index, not every timesheet, whichever way the list
+// reads its rows; and finds the rows the conditions name.
+TEST(ListPageSearch, DateRangeIsReadThroughTheDatesIndex) {
+    TestDatabase db;
+    {
+        SQLite::Transaction transaction(db.data.MainDB.db());
+        insertRow(db.data, "CLIENT", {{"CL_PK", "C"}, {"CL_Name", "Acme"}});
+        insertRow(db.data, "PROJECT", {{"PR_PK", "P"}, {"PR_Name", "Roof"}, {"PR_CL", "C"}});
+        for (int day = 0; day < 730; ++day) {
+            const QString date = QDate(2023, 1, 1).addDays(day).toString(Qt::ISODate);
+            insertRow(db.data, "TIMESHEET",
+                      {{"TS_PK", QStringLiteral("T%1").arg(day)},
+                       {"TS_CL", "C"},
+                       {"TS_PR", "P"},
+                       {"TS_StartDate", date},
+                       {"TS_EndDate", day % 50 == 0 ? QStringLiteral("2022-12-31") : date}});
+        }
+        transaction.commit();
+    }
+    schema::prepareIndexes(db.data.MainDB);
+    const ListStatement statement = pageStatement(
+        listpages::timesheets(), QStringLiteral("CL_NAME ASC"),
+        listcriteria::timesheetsWhere({}, {}, datetime::encode(2024, 2, 1), datetime::encode(2024, 2, 29)));
+    for (const QString& sql :
+         {listsql::sortValuesSql(statement, QStringLiteral("CL_NAME")), listsql::orderedKeysSql(statement)}) {
+        SCOPED_TRACE(sql.toStdString());
+        SQLite::Statement plan(db.data.MainDB.db(), "EXPLAIN QUERY PLAN " + sql.toStdString());
+        QString steps;
+        while (plan.executeStep())
+            steps += QString::fromUtf8(plan.getColumn(3).getText()) + QLatin1Char('\n');
+        EXPECT_TRUE(steps.contains(QStringLiteral("TS_DATES_IDX"))) << steps.toStdString();
+    }
+    ListResult result(db.data.MainDB);
+    result.open(statement, listpages::timesheets().columns);
+    // Every day of February 2024, and the rows from then on whose end date lies before the range
+    // (an end before its start), as the conditions say.
+    EXPECT_EQ(result.rowCount(), 29 + 6);
 }
 
 // Which rows each page lists: inner joins need the client (and the project for projects and
