@@ -156,18 +156,29 @@ TEST_F(PeriodicBackupTest, FailureGoesToTheStatusBarAndOnceToAMessage) {
     EXPECT_TRUE(prompter.errors.last().contains(failWith));
 }
 
-// Through the main window: the real backup into the backup folder, and a failed one leaving the
-// previous backup as it was.
-TEST(PeriodicBackupInMainWindow, BacksUpTheDataFilesAndKeepsThePreviousOneOnFailure) {
+// The main window on a test clock, set to back up every five minutes.
+class PeriodicBackupInMainWindow : public ::testing::Test {
+protected:
     const TDateTime now = encode(2024, 3, 5, 9, 0);
-    ManualClock clock(now);
-    const ScopedClock installedClock(clock);
+    ManualClock clock{now};
+    const ScopedClock installedClock{clock};
     TempFolder program;
-    writeFile(program.file(QStringLiteral("horalyn.ini")),
-              "[TIMER]\r\nPeriodic Backup=1\r\nBackup Interval=5\r\n");
+    const bool iniWritten = writeIni(program);
     ScriptedPrompter prompter;
     TdmData data;
-    TMainForm window(program.path(), data);
+    TMainForm window{program.path(), data};
+
+private:
+    static bool writeIni(const TempFolder& folder) {
+        writeFile(folder.file(QStringLiteral("horalyn.ini")),
+                  "[TIMER]\r\nPeriodic Backup=1\r\nBackup Interval=5\r\n");
+        return true;
+    }
+};
+
+// Through the main window: the real backup into the backup folder, and a failed one leaving the
+// previous backup as it was.
+TEST_F(PeriodicBackupInMainWindow, BacksUpTheDataFilesAndKeepsThePreviousOneOnFailure) {
     ASSERT_NE(window.Shell->PeriodicBackup, nullptr);
     ASSERT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
     rows::addClient(data, QStringLiteral("Acme"));
@@ -193,16 +204,7 @@ TEST(PeriodicBackupInMainWindow, BacksUpTheDataFilesAndKeepsThePreviousOneOnFail
 
 // The backup copies the tables while the program goes on with them: no window, the open list
 // keeps its rows, and a write made meanwhile is kept in the data, the backup whole either way.
-TEST(PeriodicBackupInMainWindow, RunsBesideTheOpenPagesWithoutTakingTheWindow) {
-    const TDateTime now = encode(2024, 3, 5, 9, 0);
-    ManualClock clock(now);
-    const ScopedClock installedClock(clock);
-    TempFolder program;
-    writeFile(program.file(QStringLiteral("horalyn.ini")),
-              "[TIMER]\r\nPeriodic Backup=1\r\nBackup Interval=5\r\n");
-    ScriptedPrompter prompter;
-    TdmData data;
-    TMainForm window(program.path(), data);
+TEST_F(PeriodicBackupInMainWindow, RunsBesideTheOpenPagesWithoutTakingTheWindow) {
     for (int i = 0; i < 300; ++i)
         rows::addClient(data, QStringLiteral("Client %1").arg(i));
     window.OpenPage(QStringLiteral("Clients"));

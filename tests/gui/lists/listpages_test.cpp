@@ -15,6 +15,18 @@
 
 namespace {
 
+// Answers the project selection dialog with a client chosen, for the guard's lifetime.
+ScopedModalHook choosingClient(const QString& key, const QString& name) {
+    auto client = std::make_shared<TClient>();
+    client->CL_Name->Value = FieldValue::text(name);
+    return ScopedModalHook([key, client](QDialog& dialog) {
+        auto& tree = dynamic_cast<TProjectTree&>(dialog);
+        tree.ClientKey = key;
+        tree.SelectedObject = client;
+        return int(QDialog::Accepted);
+    });
+}
+
 // Two clients, a project each and timesheets over a week of January 2024.
 class TimesheetsPageTest : public ::testing::Test, public ListPageFixture {
 protected:
@@ -184,15 +196,8 @@ TEST_F(TimesheetsPageTest, TypedNamesSearchByTheirStartAndAChoiceWins) {
     EXPECT_EQ(page->RecordCount(), 0);
 
     // A client chosen through the tree wins over the text beside it...
-    auto client = std::make_shared<TClient>();
-    client->CL_Name->Value = FieldValue::text(QStringLiteral("Acme"));
     {
-        ScopedModalHook hook([&](QDialog& dialog) {
-            auto& tree = dynamic_cast<TProjectTree&>(dialog);
-            tree.ClientKey = QStringLiteral("C1");
-            tree.SelectedObject = client;
-            return int(QDialog::Accepted);
-        });
+        const ScopedModalHook hook = choosingClient(QStringLiteral("C1"), QStringLiteral("Acme"));
         page->CL_Name->button()->trigger();
     }
     EXPECT_TRUE(page->PR_Name->text().isEmpty());
@@ -225,14 +230,7 @@ TEST(ListPages, EachPageOpensAndSearchesByItsClient) {
     insertRow(data, "VEHICLE", {{"VE_PK", "V1"}, {"VE_CL", "C1"}});
     insertRow(data, "VEHICLE", {{"VE_PK", "V2"}, {"VE_CL", "C2"}});
 
-    auto client = std::make_shared<TClient>();
-    client->CL_Name->Value = FieldValue::text(QStringLiteral("Acme"));
-    ScopedModalHook hook([&](QDialog& dialog) {
-        auto& tree = dynamic_cast<TProjectTree&>(dialog);
-        tree.ClientKey = QStringLiteral("C1");
-        tree.SelectedObject = client;
-        return int(QDialog::Accepted);
-    });
+    const ScopedModalHook hook = choosingClient(QStringLiteral("C1"), QStringLiteral("Acme"));
 
     struct Case {
         std::function<std::unique_ptr<TClientCriteriaList>()> open;
