@@ -57,6 +57,18 @@ private:
 
 } // namespace
 
+std::unique_ptr<IdleSource> CreateGnomeIdleSource() {
+    return std::make_unique<DBusIdleSource>("GNOME idle monitor", "org.gnome.Mutter.IdleMonitor",
+                                            "/org/gnome/Mutter/IdleMonitor/Core",
+                                            "org.gnome.Mutter.IdleMonitor", "GetIdletime", 0.001);
+}
+
+std::unique_ptr<IdleSource> CreateFreedesktopIdleSource() {
+    return std::make_unique<DBusIdleSource>("freedesktop screen saver", "org.freedesktop.ScreenSaver",
+                                            "/org/freedesktop/ScreenSaver", "org.freedesktop.ScreenSaver",
+                                            "GetSessionIdleTime", 1.0);
+}
+
 QString IdleSourceProblem() {
     return problem();
 }
@@ -65,12 +77,8 @@ std::unique_ptr<IdleSource> CreateIdleSource() {
     std::vector<std::unique_ptr<IdleSource>> candidates;
     if (std::unique_ptr<IdleSource> x11 = CreateX11IdleSource())
         candidates.push_back(std::move(x11));
-    candidates.push_back(std::make_unique<DBusIdleSource>(
-        "GNOME idle monitor", "org.gnome.Mutter.IdleMonitor", "/org/gnome/Mutter/IdleMonitor/Core",
-        "org.gnome.Mutter.IdleMonitor", "GetIdletime", 0.001));
-    candidates.push_back(std::make_unique<DBusIdleSource>(
-        "freedesktop screen saver", "org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
-        "org.freedesktop.ScreenSaver", "GetSessionIdleTime", 1.0));
+    candidates.push_back(CreateGnomeIdleSource());
+    candidates.push_back(CreateFreedesktopIdleSource());
     for (std::unique_ptr<IdleSource>& candidate : candidates) {
         if (candidate->idleSeconds()) {
             qCInfo(lcTimer) << "idle time from" << candidate->name();

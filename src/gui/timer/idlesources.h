@@ -15,6 +15,11 @@ std::unique_ptr<IdleSource> CreateIdleSource();
 // none has been looked for yet.
 QString IdleSourceProblem();
 
+// GNOME's idle monitor and the freedesktop screen saver over the session bus; made without asking
+// them, so either may answer nothing.
+std::unique_ptr<IdleSource> CreateGnomeIdleSource();
+std::unique_ptr<IdleSource> CreateFreedesktopIdleSource();
+
 // The X server's count, on Qt's own display; nothing when the display is not X11 or lacks the
 // extension.
 std::unique_ptr<IdleSource> CreateX11IdleSource();
