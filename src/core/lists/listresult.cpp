@@ -2,12 +2,15 @@
 
 #include "core/data/sqltext.h"
 #include "core/lists/sortedkeys.h"
+#include "core/lists/sortvalues.h"
 #include "core/lists/statementrowsource.h"
 #include "core/types/error.h"
 
 #include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <algorithm>
+#include <future>
 #include <sqlite3.h>
 
 namespace {
@@ -33,21 +36,6 @@ FieldType typeOfColumn(SQLite::Statement& statement, int index) {
     if (const FieldDef* field = schema::findAnyField(QString::fromUtf8(statement.getColumnName(index))))
         return field->type;
     return FieldType::Memo;
-}
-
-// Whether the field compares under the BINARY collation in its table's file, as the program's own
-// ordering of its values does.
-bool comparesBytewise(TDatabase& database, const QString& field) {
-    for (const TableDef& table : schema::tables()) {
-        const FieldDef* found = table.findField(field);
-        if (!found || !database.isAttached(table))
-            continue;
-        const char* collation = nullptr;
-        return sqlite3_table_column_metadata(database.handle(), table.schemaName, table.sqlName, found->name,
-                                             nullptr, &collation, nullptr, nullptr, nullptr) == SQLITE_OK &&
-               collation && qstricmp(collation, "BINARY") == 0;
-    }
-    return false;
 }
 
 std::string_view bytesOf(const SQLite::Column& column, bool text) {
@@ -105,7 +93,7 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
 
 bool ListResult::readSortedKeys(const ListStatement& statement) {
     const std::optional<listsql::ColumnOrder> order = listsql::columnOrder(statement);
-    if (!order || !comparesBytewise(database_, order->field))
+    if (!order || !sortvalues::comparesBytewise(database_, order->field))
         return false;
     // Prepared in every case, so that a field the joined tables lack is reported as the page's own
     // statement reports it.
@@ -131,18 +119,45 @@ bool ListResult::readSortedKeys(const ListStatement& statement) {
             sorted.addNull(key);
         }
     };
-    if (whole && own && own->findField(order->field)) {
-        // The rows of the result are known: the table's own column is read in one pass over it.
-        const RowSet& rows = rowSetOf(statement);
+    const std::vector<qint64> stamp = whole ? changeStamp() : std::vector<qint64>();
+    std::vector<qint64> joinedKeys;
+    const bool ownField = own && own->findField(order->field);
+    bool dropOthers = false;
+    if (whole && !ownField &&
+        sortvalues::addThroughKeyJoins(database_, statement, order->field, sorted, joinedKeys)) {
+        keepRowSet(statement, stamp, std::move(joinedKeys));
+    } else if (whole && ownField) {
+        // The table's own column is read in one pass over it. When the rows of the result are not
+        // known from an earlier order, they are read on a second connection meanwhile, from the
+        // references alone, and the rows outside the result are dropped once the column is in order.
+        std::unique_ptr<SQLite::Database> reader;
+        std::future<std::optional<std::vector<qint64>>> others;
+        if (!rowSetFresh(statement, stamp)) {
+            if (const sortvalues::KeyReader readKeys =
+                    sortvalues::keyReaderThroughKeyJoins(database_, statement)) {
+                reader = database_.openReader();
+                others = std::async(std::launch::async, [readKeys, connection = reader->getHandle()] {
+                    return readKeys(connection);
+                });
+            }
+        }
+        const RowSet* rows = others.valid() ? nullptr : &rowSetOf(statement);
         SQLite::Statement table(database_.db(),
                                 listsql::tableValuesSql(statement, order->field).toStdString());
         while (table.executeStep()) {
             const qint64 key = table.getColumn(0).getInt64();
-            if (rows.contains(key))
+            if (!rows || rows->contains(key))
                 add(table.getColumn(1), key);
         }
+        if (others.valid()) {
+            std::optional<std::vector<qint64>> keys = others.get();
+            if (keys)
+                keepRowSet(statement, stamp, std::move(*keys));
+            else
+                rowSetOf(statement);
+            dropOthers = true;
+        }
     } else {
-        const std::vector<qint64> stamp = whole ? changeStamp() : std::vector<qint64>();
         std::vector<qint64> rows;
         while (joined.executeStep()) {
             const qint64 key = joined.getColumn(0).getInt64();
@@ -154,6 +169,8 @@ bool ListResult::readSortedKeys(const ListStatement& statement) {
             keepRowSet(statement, stamp, std::move(rows));
     }
     keys_ = sorted.take(order->descending);
+    if (dropOthers)
+        std::erase_if(keys_, [this](qint64 key) { return !rowSet_.contains(key); });
     rowCount_ = static_cast<qint64>(keys_.size());
     endKeys();
     return true;
@@ -207,16 +224,24 @@ bool ListResult::RowSet::contains(qint64 key) const {
     return bit / 64 < bits.size() && (bits[bit / 64] >> (bit % 64) & 1) != 0;
 }
 
+bool ListResult::rowSetFresh(const ListStatement& statement, const std::vector<qint64>& stamp) const {
+    return rowSet_.valid &&
+           rowSet_.source == statement.TableName + QLatin1Char('\n') + statement.JoinClause &&
+           rowSet_.stamp == stamp;
+}
+
 const ListResult::RowSet& ListResult::rowSetOf(const ListStatement& statement) {
     std::vector<qint64> stamp = changeStamp();
-    if (!rowSet_.valid || rowSet_.source != statement.TableName + QLatin1Char('\n') + statement.JoinClause ||
-        rowSet_.stamp != stamp) {
+    if (!rowSetFresh(statement, stamp)) {
         rowSet_ = {};
-        SQLite::Statement reading(database_.db(), listsql::rowIdsSql(statement).toStdString());
-        std::vector<qint64> keys;
-        while (reading.executeStep())
-            keys.push_back(reading.getColumn(0).getInt64());
-        keepRowSet(statement, std::move(stamp), std::move(keys));
+        std::optional<std::vector<qint64>> keys = sortvalues::keysThroughKeyJoins(database_, statement);
+        if (!keys) {
+            keys.emplace();
+            SQLite::Statement reading(database_.db(), listsql::rowIdsSql(statement).toStdString());
+            while (reading.executeStep())
+                keys->push_back(reading.getColumn(0).getInt64());
+        }
+        keepRowSet(statement, std::move(stamp), std::move(*keys));
     }
     return rowSet_;
 }

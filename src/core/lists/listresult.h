@@ -80,6 +80,7 @@ private:
 
     bool readSortedKeys(const ListStatement& statement);
     const RowSet& rowSetOf(const ListStatement& statement);
+    bool rowSetFresh(const ListStatement& statement, const std::vector<qint64>& stamp) const;
     void keepRowSet(const ListStatement& statement, std::vector<qint64> stamp, std::vector<qint64> keys);
     std::vector<qint64> changeStamp();
     void prepareRowStatement();

@@ -168,6 +168,24 @@ std::optional<ColumnOrder> columnOrder(const ListStatement& statement) {
                        match.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0};
 }
 
+std::optional<QList<SimpleJoin>> simpleJoins(const ListStatement& statement) {
+    static const QRegularExpression join(
+        QStringLiteral("\\G\\s*(INNER|LEFT)\\s+JOIN\\s+(\\w+)\\s+ON\\s+(\\w+)\\s*=\\s*(\\w+)\\s*"),
+        QRegularExpression::CaseInsensitiveOption);
+    QList<SimpleJoin> joins;
+    const QString& clause = statement.JoinClause;
+    qsizetype at = 0;
+    while (at < clause.size()) {
+        const QRegularExpressionMatch match = join.match(clause, at);
+        if (!match.hasMatch() || match.capturedLength() == 0)
+            return clause.sliced(at).trimmed().isEmpty() ? std::optional(joins) : std::nullopt;
+        joins.append({match.captured(2), match.captured(3), match.captured(4),
+                      match.captured(1).compare(QLatin1String("INNER"), Qt::CaseInsensitive) == 0});
+        at = match.capturedEnd();
+    }
+    return joins;
+}
+
 QString sortValuesSql(const ListStatement& statement, const QString& field) {
     ListStatement values = statement;
     values.SelectFields = rowIdColumn(statement) + QStringLiteral(", ") + field;

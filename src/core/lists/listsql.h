@@ -45,6 +45,15 @@ struct ColumnOrder {
 };
 // The statement's ordering when it is one field of the schema and a direction; none otherwise.
 std::optional<ColumnOrder> columnOrder(const ListStatement& statement);
+// One join of the statement's JoinClause when it reads "<INNER|LEFT> JOIN <table> ON <a> = <b>".
+struct SimpleJoin {
+    QString table;
+    QString left;
+    QString right;
+    bool inner = true;
+};
+// Each join of the clause, in order, when every one is of that simple form; none otherwise.
+std::optional<QList<SimpleJoin>> simpleJoins(const ListStatement& statement);
 // The row key and the field's value of every row of the result, in no particular order.
 QString sortValuesSql(const ListStatement& statement, const QString& field);
 // The row key of every row of the result, in no particular order.
