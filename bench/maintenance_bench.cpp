@@ -9,16 +9,20 @@
 #include "core/data/datamodule.h"
 #include "core/data/schema.h"
 #include "core/maintenance/backup.h"
+#include "core/maintenance/upgrade.h"
 #include "generator/datagenerator.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +129,59 @@ void Restore(benchmark::State& state) {
     finish(state);
 }
 
+qint64 folderBytes(const QString& folder) {
+    qint64 bytes = 0;
+    for (const TableDef& table : schema::tables())
+        bytes += QFileInfo(folder + table.qfileName()).size();
+    return bytes;
+}
+
+// A table file as an earlier build left it: memo columns declared MEMO, no secondary indexes, and
+// no free pages where they were.
+void makeOlder(const QString& path) {
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+    std::vector<std::string> indexes;
+    {
+        SQLite::Statement found(db,
+                                "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+        while (found.executeStep())
+            indexes.push_back(found.getColumn(0).getString());
+    }
+    for (const std::string& name : indexes)
+        db.exec("DROP INDEX \"" + name + "\"");
+    db.exec("PRAGMA writable_schema = ON");
+    db.exec("UPDATE sqlite_master SET sql = replace(sql, 'MEMO TEXT', 'MEMO') WHERE type = 'table'");
+    db.exec("PRAGMA writable_schema = OFF");
+    db.exec("VACUUM");
+}
+
+// The first start of this version on the generator's folder as an earlier build wrote it: every
+// table rebuilt with today's declarations and indexes before it is attached.
+void FirstStartOnAnOlderFolder(benchmark::State& state) {
+    const QString source = datagen::CachedDataFolder(datagen::BenchSizes());
+    const QString older = QDir::tempPath() + QStringLiteral("/horalyn-maintenance-bench/older/");
+    double before = 0;
+    double timesheetsBefore = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QDir(older).removeRecursively();
+        QDir().mkpath(older);
+        run("cp" + fileList(source) + ' ' + older.toStdString());
+        for (const TableDef& table : schema::tables())
+            makeOlder(older + table.qfileName());
+        before = static_cast<double>(folderBytes(older));
+        timesheetsBefore = static_cast<double>(QFileInfo(older + QStringLiteral("timesheet.dat")).size());
+        state.ResumeTiming();
+        maintenance::doStartupWork(older, maintenance::startupWork(older), {});
+    }
+    state.counters["MB_before"] = before / 1e6;
+    state.counters["MB_after"] = static_cast<double>(folderBytes(older)) / 1e6;
+    state.counters["MB_generated"] = static_cast<double>(folderBytes(source)) / 1e6;
+    state.counters["timesheet_MB_before"] = timesheetsBefore / 1e6;
+    state.counters["timesheet_MB_after"] =
+        static_cast<double>(QFileInfo(older + QStringLiteral("timesheet.dat")).size()) / 1e6;
+}
+
 void configure(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond)
         ->UseRealTime()
@@ -141,6 +198,7 @@ BENCHMARK(CopyWithCopyFile)->Apply(configure);
 BENCHMARK(CheckOnly)->Apply(configure);
 BENCHMARK(Backup)->Apply(configure);
 BENCHMARK(Restore)->Apply(configure);
+BENCHMARK(FirstStartOnAnOlderFolder)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv) {
     // Our own flag is taken out before the library reads the rest.

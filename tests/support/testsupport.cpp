@@ -10,6 +10,7 @@
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 TempFolder::TempFolder() {
     EXPECT_TRUE(dir_.isValid());
@@ -103,6 +104,27 @@ QByteArray readFile(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+void makeOlderLayout(const QString& path, bool onlyIndexes) {
+    {
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+        SQLite::Statement indexes(db,
+                                  "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+        std::vector<std::string> names;
+        while (indexes.executeStep())
+            names.push_back(indexes.getColumn(0).getString());
+        for (const std::string& name : names)
+            db.exec("DROP INDEX \"" + name + "\"");
+        if (onlyIndexes)
+            return;
+        db.exec("PRAGMA writable_schema = ON");
+        db.exec("UPDATE sqlite_master SET sql = replace(sql, 'MEMO TEXT', 'MEMO') WHERE type = 'table'");
+        db.exec("PRAGMA writable_schema = OFF");
+    }
+    // A fresh connection reads the declarations as changed.
+    SQLite::Database check(path.toStdString(), SQLite::OPEN_READWRITE);
+    EXPECT_EQ(check.execAndGet("PRAGMA integrity_check").getString(), "ok");
 }
 
 void damageFile(const QString& path) {

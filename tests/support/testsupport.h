@@ -40,6 +40,9 @@ int count(TdmData& data, const QString& table);
 // Overwrites bytes in the middle of a file, as a damaged disk would. Both helpers report a failure
 // without ending the test, so they need no ASSERT_NO_FATAL_FAILURE around them.
 void damageFile(const QString& path);
+// Gives a table file of ours the layout an earlier build wrote: none of the secondary indexes and,
+// unless only the indexes are to go, memo columns declared MEMO.
+void makeOlderLayout(const QString& path, bool onlyIndexes = false);
 void writeFile(const QString& path, const QByteArray& data);
 QByteArray readFile(const QString& path);
 

@@ -6,6 +6,7 @@
 #include "core/data/tablecheck.h"
 #include "core/maintenance/fileoperations.h"
 #include "core/maintenance/journal.h"
+#include "core/maintenance/upgrade.h"
 #include "core/types/error.h"
 #include "core/types/paths.h"
 
@@ -173,9 +174,12 @@ void copyDataFiles(bool restore, const QString& dataFolder, const QString& backu
         return;
     makeBackupFolder(backupFolder);
     RecoverInterruptedMaintenance(dataFolder, backupFolder);
-    if (restore)
+    if (restore) {
         copyTables(backupFolder, dataFolder, true, status, copyFileBytes);
-    else
+        // A set an earlier build backed up is brought up to date as a start would do it, rather
+        // than in place, doubled, when it is attached.
+        doStartupWork(dataFolder, startupWork(dataFolder), status);
+    } else
         copyTables(dataFolder, backupFolder, false, status, copyFileBytes);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/data/datamodule.h"
 #include "core/maintenance/journal.h"
+#include "core/maintenance/upgrade.h"
 #include "core/settings/globaloptions.h"
 #include "gui/app/maintenancecommands.h"
 #include "gui/app/periodicbackup.h"
@@ -58,6 +59,7 @@ void TMainForm::FormCreate(const QString& programFolder) {
     if (options_) {
         try {
             RecoverInterruptedMaintenance(options_->DataFolder(), options_->BackupLocation);
+            upgradeDataFiles(options_->DataFolder());
             data_.DataModuleCreate(options_->DataFolder());
             // Before the timer page exists, so a period left open by a crash is settled first.
             OfferTimerRecovery(data_, options_->DataFolder());
@@ -69,6 +71,22 @@ void TMainForm::FormCreate(const QString& programFolder) {
     Shell = new TShellCommands(*this);
     OpenPage(tr("Timer"));
     RefreshTreeActionExecute();
+}
+
+void TMainForm::upgradeDataFiles(const QString& dataFolder) {
+    // Files of an earlier build are rebuilt, and missing indexes made, before they are attached: on
+    // a big file that takes a while, which the window shows. A failure is reported and the start
+    // goes on; the attaching then names any file it cannot use.
+    const maintenance::StartupWork work = maintenance::startupWork(dataFolder);
+    if (work.empty())
+        return;
+    try {
+        RunWithProgress(tr("Upgrading the data files…"), {}, [&](const MaintenanceStatus& progress) {
+            maintenance::doStartupWork(dataFolder, work, progress);
+        });
+    } catch (const std::exception& error) {
+        ReportException(error);
+    }
 }
 
 void TMainForm::setUpWindow() {

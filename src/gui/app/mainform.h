@@ -70,6 +70,7 @@ protected:
 
 private:
     void FormCreate(const QString& programFolder);
+    void upgradeDataFiles(const QString& dataFolder);
     void setUpWindow();
     void setUpProjectTree();
     void setUpMenus();

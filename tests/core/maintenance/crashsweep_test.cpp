@@ -7,6 +7,7 @@
 #include "core/maintenance/journal.h"
 #include "core/maintenance/optimize.h"
 #include "core/maintenance/repair.h"
+#include "core/maintenance/upgrade.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -54,6 +55,8 @@ struct Operation {
     std::function<void(TdmData&, const Folders&)> run;
     // Optimize replaces each table by itself; the others replace their files as one set.
     bool eachFileByItself;
+    // The start's upgrade runs before the tables are attached.
+    bool attachedFirst = true;
 };
 
 const Operation kOperations[] = {
@@ -70,6 +73,11 @@ const Operation kOperations[] = {
      false},
     {"Optimize", [](TdmData& data, const Folders&) { OptimizeTables(data, {}); }, true},
     {"Repair", [](TdmData& data, const Folders&) { RepairTables(data, kNow, {}); }, false},
+    {"Upgrade",
+     [](TdmData&, const Folders& f) {
+         maintenance::doStartupWork(f.data, maintenance::startupWork(f.data), {});
+     },
+     true, false},
 };
 
 void PrintTo(const Operation& operation, std::ostream* out) {
@@ -84,7 +92,8 @@ int runInChild(const Operation& operation, const Folders& folders, int killAt) {
     if (child == 0) {
         TdmData data;
         try {
-            data.DataModuleCreate(folders.data);
+            if (operation.attachedFirst)
+                data.DataModuleCreate(folders.data);
         } catch (const std::exception&) {
             // A damaged table does not keep the others from being attached.
         }
@@ -105,7 +114,8 @@ int runInChild(const Operation& operation, const Folders& folders, int killAt) {
 int countSteps(const Operation& operation, const Folders& folders) {
     TdmData data;
     try {
-        data.DataModuleCreate(folders.data);
+        if (operation.attachedFirst)
+            data.DataModuleCreate(folders.data);
     } catch (const std::exception&) {
     }
     const fileops::ScopedStepCounter counter;
@@ -151,6 +161,11 @@ protected:
         copyFolder(db.folder.path(), prepared->path() + QStringLiteral("Data/"));
         copyFolder(db.folder.path(), prepared->path() + QStringLiteral("Damaged/"));
         damageFile(prepared->path() + QStringLiteral("Damaged/client.dat"));
+        // As an earlier build left it: two tables to rebuild, one that lacks its indexes.
+        copyFolder(db.folder.path(), prepared->path() + QStringLiteral("Older/"));
+        for (const char* file : {"client.dat", "timesheet.dat"})
+            makeOlderLayout(prepared->path() + QStringLiteral("Older/") + QLatin1String(file));
+        makeOlderLayout(prepared->path() + QStringLiteral("Older/vehicle.dat"), true);
         // A start settles a folder once (index statistics); the sweep's start must then change nothing.
         for (const char* folder : {"Data/", "Damaged/"}) {
             TdmData started;
@@ -166,9 +181,11 @@ protected:
     }
 
     static void prepare(const Operation& operation, Folders& folders) {
-        const bool repair = QLatin1String(operation.name) == QLatin1String("Repair");
-        copyFolder(prepared->path() + (repair ? QStringLiteral("Damaged/") : QStringLiteral("Data/")),
-                   folders.data);
+        const QLatin1String name(operation.name);
+        const QString source = name == QLatin1String("Repair")    ? QStringLiteral("Damaged/")
+                               : name == QLatin1String("Upgrade") ? QStringLiteral("Older/")
+                                                                  : QStringLiteral("Data/");
+        copyFolder(prepared->path() + source, folders.data);
         copyFolder(prepared->path() + QStringLiteral("Backup/"), folders.backup);
     }
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 TEST(MainFormStartup, EmptyProgramFolderGetsItsFoldersAndTables) {
@@ -39,6 +41,54 @@ TEST(MainFormStartup, EmptyProgramFolderGetsItsFoldersAndTables) {
     EXPECT_EQ(window.CloseExit->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(window.PageControl->tabPosition(), QTabWidget::South);
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 0);
+}
+
+// A folder of an earlier build is brought up to date behind a progress window naming the table,
+// before the window's tables are attached; the next start has nothing to do.
+TEST(MainFormStartup, OlderDataFilesAreUpgradedBehindAProgressWindow) {
+    TempFolder program;
+    QDir().mkpath(program.file(QStringLiteral("Data")));
+    {
+        TdmData first;
+        first.DataModuleCreate(program.file(QStringLiteral("Data/")));
+        rows::addClient(first, QStringLiteral("Acme"));
+    }
+    makeOlderLayout(program.file(QStringLiteral("Data/client.dat")));
+    ScriptedPrompter prompter;
+    QStringList captions, texts;
+    bool attachedMeanwhile = true;
+    TdmData data;
+    {
+        const ScopedModalHook hook([&](QDialog& dialog) {
+            captions << dialog.windowTitle();
+            attachedMeanwhile = data.MainDB.connected();
+            auto* text = dialog.findChild<QLabel*>(QStringLiteral("StatusText"));
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    if (text && !text->text().isEmpty() && !texts.contains(text->text()))
+                        texts << text->text();
+                    return dialog.isHidden();
+                },
+                30000));
+            return dialog.result();
+        });
+        TMainForm window(program.path(), data);
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 1);
+    }
+    EXPECT_EQ(captions, QStringList{QStringLiteral("Upgrading the data files…")});
+    EXPECT_FALSE(attachedMeanwhile);
+    EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(QStringLiteral("CLIENT.DAT")))
+        << texts.join(QLatin1Char('\n')).toStdString();
+
+    captions.clear();
+    const ScopedModalHook none([&](QDialog& dialog) {
+        captions << dialog.windowTitle();
+        return 0;
+    });
+    TdmData again;
+    TMainForm second(program.path(), again);
+    EXPECT_TRUE(captions.isEmpty()) << captions.join(QLatin1Char('\n')).toStdString();
 }
 
 // At the smallest size the window allows, every caption of the timer page shows whole.
