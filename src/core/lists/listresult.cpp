@@ -5,6 +5,7 @@
 #include "core/lists/sortvalues.h"
 #include "core/lists/statementrowsource.h"
 #include "core/types/error.h"
+#include "core/types/logging.h"
 
 #include <SQLiteCpp/Column.h>
 #include <SQLiteCpp/Database.h>
@@ -135,10 +136,16 @@ bool ListResult::readSortedKeys(const ListStatement& statement) {
         if (!rowSetFresh(statement, stamp)) {
             if (const sortvalues::KeyReader readKeys =
                     sortvalues::keyReaderThroughKeyJoins(database_, statement)) {
-                reader = database_.openReader();
-                others = std::async(std::launch::async, [readKeys, connection = reader->getHandle()] {
-                    return readKeys(connection);
-                });
+                try {
+                    reader = database_.openReader();
+                    others = std::async(std::launch::async, [readKeys, connection = reader->getHandle()] {
+                        return readKeys(connection);
+                    });
+                } catch (const std::exception& error) {
+                    // Only slower: the rows of the result are then read before the column.
+                    qCWarning(lcLists) << "no second connection for a sort:" << error.what();
+                    reader.reset();
+                }
             }
         }
         const RowSet* rows = others.valid() ? nullptr : &rowSetOf(statement);
