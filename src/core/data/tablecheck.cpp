@@ -76,16 +76,7 @@ void upgrade(SQLite::Database& db, const TableDef& table) {
     const QString old = QStringLiteral("%1_OLD_LAYOUT").arg(table.qsqlName());
     db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table.qsqlName(), old).toStdString());
     db.exec(schema::createTableSql(table).toStdString());
-    QStringList names, values;
-    for (const FieldDef& field : table.fields) {
-        const QString name = sql::quotedIdentifier(field.qname());
-        names << name;
-        values << (field.type == FieldType::Memo ? QStringLiteral("CAST(%1 AS TEXT)").arg(name) : name);
-    }
-    db.exec(
-        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
-            .arg(table.qsqlName(), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), old)
-            .toStdString());
+    db.exec(copyRowsSql(table, old, table.qsqlName()).toStdString());
     db.exec(QStringLiteral("DROP TABLE %1").arg(old).toStdString());
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersionNumber(table)).toStdString());
     transaction.commit();
@@ -147,6 +138,17 @@ TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
 }
 
 } // namespace
+
+QString copyRowsSql(const TableDef& table, const QString& from, const QString& to) {
+    QStringList names{QStringLiteral("rowid")}, values{QStringLiteral("rowid")};
+    for (const FieldDef& field : table.fields) {
+        const QString name = sql::quotedIdentifier(field.qname());
+        names << name;
+        values << (field.type == FieldType::Memo ? QStringLiteral("CAST(%1 AS TEXT)").arg(name) : name);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+        .arg(to, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), from);
+}
 
 int userVersionNumber(const TableDef& table) {
     const QStringList parts = QString::fromLatin1(table.userVersion).split(QLatin1Char('.'));

@@ -32,6 +32,11 @@ namespace tablecheck {
 // The user version number our files carry for a table ("1.1" is 101).
 int userVersionNumber(const TableDef& table);
 
+// "INSERT INTO <to> (...) SELECT ... FROM <from>": every row of a table of ours, older layout or
+// today's, under its own row id into today's layout; memo values become text again (a memo
+// declared MEMO alone held "007" as 7). The two names are table references as SQL takes them.
+QString copyRowsSql(const TableDef& table, const QString& from, const QString& to);
+
 // Examines one table file on a connection of its own and, where it is ours in an older form,
 // stamps or upgrades it (inside a transaction). Never throws: engine errors make it Damaged.
 TableFileCheck checkAndUpgrade(const QString& path, const TableDef& table);

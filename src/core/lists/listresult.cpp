@@ -39,13 +39,6 @@ FieldType typeOfColumn(SQLite::Statement& statement, int index) {
     return FieldType::Memo;
 }
 
-std::string_view bytesOf(const SQLite::Column& column, bool text) {
-    const void* data = text ? static_cast<const void*>(column.getText()) : column.getBlob();
-    const int size = column.getBytes();
-    return size > 0 ? std::string_view(static_cast<const char*>(data), static_cast<size_t>(size))
-                    : std::string_view();
-}
-
 } // namespace
 
 ListResult::ListResult(TDatabase& database) : database_(database) {
@@ -96,30 +89,9 @@ bool ListResult::readSortedKeys(const ListStatement& statement) {
     const std::optional<listsql::ColumnOrder> order = listsql::columnOrder(statement);
     if (!order || !sortvalues::comparesBytewise(database_, order->field))
         return false;
-    // Prepared in every case, so that a field the joined tables lack is reported as the page's own
-    // statement reports it.
-    SQLite::Statement joined(database_.db(), listsql::sortValuesSql(statement, order->field).toStdString());
     const TableDef* own = schema::findTable(statement.TableName);
     const bool whole = statement.WhereClause.trimmed().isEmpty();
     SortedKeys sorted;
-    const auto add = [&sorted](const SQLite::Column& value, qint64 key) {
-        switch (value.getType()) {
-        case SQLITE_INTEGER:
-            sorted.addInteger(value.getInt64(), key);
-            break;
-        case SQLITE_FLOAT:
-            sorted.addReal(value.getDouble(), key);
-            break;
-        case SQLITE_TEXT:
-            sorted.addText(bytesOf(value, true), key);
-            break;
-        case SQLITE_BLOB:
-            sorted.addBlob(bytesOf(value, false), key);
-            break;
-        default:
-            sorted.addNull(key);
-        }
-    };
     const std::vector<qint64> stamp = whole ? changeStamp() : std::vector<qint64>();
     std::vector<qint64> joinedKeys;
     const bool ownField = own && own->findField(order->field);
@@ -149,13 +121,8 @@ bool ListResult::readSortedKeys(const ListStatement& statement) {
             }
         }
         const RowSet* rows = others.valid() ? nullptr : &rowSetOf(statement);
-        SQLite::Statement table(database_.db(),
-                                listsql::tableValuesSql(statement, order->field).toStdString());
-        while (table.executeStep()) {
-            const qint64 key = table.getColumn(0).getInt64();
-            if (!rows || rows->contains(key))
-                add(table.getColumn(1), key);
-        }
+        sortvalues::addRows(database_, listsql::tableValuesSql(statement, order->field), sorted,
+                            [rows](qint64 key) { return !rows || rows->contains(key); });
         if (others.valid()) {
             std::optional<std::vector<qint64>> keys = others.get();
             if (keys)
@@ -165,13 +132,10 @@ bool ListResult::readSortedKeys(const ListStatement& statement) {
             dropOthers = true;
         }
     } else {
+        // Also where a field or a join is not what the page's tables have: the engine says so.
         std::vector<qint64> rows;
-        while (joined.executeStep()) {
-            const qint64 key = joined.getColumn(0).getInt64();
-            add(joined.getColumn(1), key);
-            if (whole)
-                rows.push_back(key);
-        }
+        sortvalues::addRows(database_, listsql::sortValuesSql(statement, order->field), sorted, {},
+                            whole ? &rows : nullptr);
         if (whole)
             keepRowSet(statement, stamp, std::move(rows));
     }

@@ -322,6 +322,20 @@ KeyReader keyReaderThroughKeyJoins(TDatabase& database, const ListStatement& sta
     };
 }
 
+void addRows(TDatabase& database, const QString& sql, SortedKeys& sorted,
+             const std::function<bool(qint64)>& keep, std::vector<qint64>* keys) {
+    const Statement reading = prepare(database.handle(), sql);
+    sqlite3_stmt* rows = reading.get();
+    while (step(rows)) {
+        const qint64 key = sqlite3_column_int64(rows, 0);
+        if (keep && !keep(key))
+            continue;
+        add(sorted, rows, 1, key);
+        if (keys)
+            keys->push_back(key);
+    }
+}
+
 std::optional<std::vector<qint64>> keysThroughKeyJoins(TDatabase& database, const ListStatement& statement) {
     const KeyReader reader = keyReaderThroughKeyJoins(database, statement);
     return reader ? reader(database.handle()) : std::nullopt;

@@ -37,6 +37,12 @@ bool addThroughKeyJoins(TDatabase& database, const ListStatement& statement, con
 using KeyReader = std::function<std::optional<std::vector<qint64>>(sqlite3* connection)>;
 KeyReader keyReaderThroughKeyJoins(TDatabase& database, const ListStatement& statement);
 
+// Adds the rows a statement gives, its first column the row's key and its second the value, those
+// that `keep` takes (all without it); with their keys, when asked, in the order read. Throws the
+// engine's error.
+void addRows(TDatabase& database, const QString& sql, SortedKeys& sorted,
+             const std::function<bool(qint64 key)>& keep = {}, std::vector<qint64>* keys = nullptr);
+
 // The keys of every row of the result, in no particular order, read on the database's connection.
 std::optional<std::vector<qint64>> keysThroughKeyJoins(TDatabase& database, const ListStatement& statement);
 

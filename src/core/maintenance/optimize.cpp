@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
-#include <cerrno>
-#include <sys/stat.h>
 
 using namespace fileops;
 
@@ -30,30 +28,14 @@ void optimizeTables(const QString& dataFolder, const MaintenanceStatus& status) 
             throw HoralynError(QCoreApplication::translate(
                                    "Maintenance", "Cannot optimize %1: the data file %2 does not exist.")
                                    .arg(name, native(path)));
-        PartialFiles partials;
-        QString partial;
         try {
-            struct stat info {};
-            if (::stat(encoded(path).constData(), &info) != 0)
-                throw HoralynError(systemText(errno));
-            {
-                // The engine writes the compact copy into the empty partial file.
-                FileHandle reserved(partials.create(folder, table.qfileName(), partial));
-                ::fchmod(reserved.get(), info.st_mode & 0666);
-            }
-            {
-                step();
+            // The engine writes the compact copy into the empty partial file.
+            replaceWithNewCopy(folder, path, table, [&path](const QString& partial) {
                 SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
                 SQLite::Statement vacuum(db, "VACUUM INTO ?");
                 vacuum.bind(1, partial.toStdString());
                 vacuum.exec();
-            }
-            syncPath(partial);
-            if (const std::optional<QString> problem = checkTableFile(partial, table.qsqlName()))
-                throw HoralynError(*problem);
-            renameFile(partial, path);
-            partials.keep(partial);
-            syncFolder(folder);
+            });
         } catch (const std::exception& error) {
             throw HoralynError(QCoreApplication::translate("Maintenance", "Cannot optimize %1: %2")
                                    .arg(name, QString::fromUtf8(error.what())));

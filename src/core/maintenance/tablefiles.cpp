@@ -2,18 +2,42 @@
 
 #include "core/data/database.h"
 #include "core/maintenance/fileoperations.h"
+#include "core/types/error.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace maintenance {
 
 void show(const MaintenanceStatus& status, const QString& text) {
     if (status)
         status(text);
+}
+
+void replaceWithNewCopy(const QString& folder, const QString& path, const TableDef& table,
+                        const std::function<void(const QString& partial)>& write) {
+    struct stat info {};
+    if (::stat(fileops::encoded(path).constData(), &info) != 0)
+        throw HoralynError(fileops::systemText(errno));
+    fileops::PartialFiles partials;
+    QString partial;
+    {
+        fileops::FileHandle reserved(partials.create(folder, table.qfileName(), partial));
+        ::fchmod(reserved.get(), info.st_mode & 0666);
+    }
+    fileops::step();
+    write(partial);
+    fileops::syncPath(partial);
+    if (const std::optional<QString> problem = checkTableFile(partial, table.qsqlName()))
+        throw HoralynError(*problem);
+    fileops::renameFile(partial, path);
+    partials.keep(partial);
+    fileops::syncFolder(folder);
 }
 
 std::optional<QString> checkTableFile(const QString& path, const QString& sqlName) {

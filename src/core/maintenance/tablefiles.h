@@ -5,6 +5,7 @@
 #include <optional>
 
 class TDatabase;
+struct TableDef;
 
 // Receives the progress texts of the data file operations; the last text given stays shown.
 using MaintenanceStatus = std::function<void(const QString&)>;
@@ -17,6 +18,12 @@ void show(const MaintenanceStatus& status, const QString& text);
 // every tree and the format of every row. Empty when the file is sound and holds the table's
 // SQL table, otherwise what is wrong. Throws nothing.
 std::optional<QString> checkTableFile(const QString& path, const QString& sqlName);
+
+// Replaces a table file by a copy made anew: `write` fills an empty partial file beside it, made
+// with the old file's permissions; the copy is made durable, checked and renamed over the old
+// file, so a crash at any point leaves the old file or the whole new one. Throws what went wrong.
+void replaceWithNewCopy(const QString& folder, const QString& path, const TableDef& table,
+                        const std::function<void(const QString& partial)>& write);
 
 // A data file left with a journal by an interrupted write holds half a transaction until the
 // engine rolls the journal back; opening and reading it does that, so the bytes copied are whole.

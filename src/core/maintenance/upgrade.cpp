@@ -12,11 +12,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QStringList>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
-#include <cerrno>
-#include <sys/stat.h>
 
 using namespace fileops;
 
@@ -49,17 +46,7 @@ bool lacksIndexes(const QString& path, const TableDef& table) {
 }
 
 void rebuild(const QString& folder, const QString& path, const TableDef& table) {
-    struct stat info {};
-    if (::stat(encoded(path).constData(), &info) != 0)
-        throw HoralynError(systemText(errno));
-    PartialFiles partials;
-    QString partial;
-    {
-        FileHandle reserved(partials.create(folder, table.qfileName(), partial));
-        ::fchmod(reserved.get(), info.st_mode & 0666);
-    }
-    {
-        step();
+    replaceWithNewCopy(folder, path, table, [&path, &table](const QString& partial) {
         SQLite::Database db(partial.toStdString(), SQLite::OPEN_READWRITE);
         // A partial file is thrown away if anything goes wrong, so it needs no journal; it is made
         // durable as a whole before it takes the old file's place.
@@ -69,16 +56,9 @@ void rebuild(const QString& folder, const QString& path, const TableDef& table) 
         attach.bind(1, path.toStdString());
         attach.exec();
         db.exec(schema::createTableSql(table).toStdString());
-        QStringList names{QStringLiteral("rowid")}, values{QStringLiteral("rowid")};
-        for (const FieldDef& field : table.fields) {
-            const QString name = sql::quotedIdentifier(field.qname());
-            names << name;
-            // A memo declared MEMO alone held "007" as 7; its values become text again.
-            values << (field.type == FieldType::Memo ? QStringLiteral("CAST(%1 AS TEXT)").arg(name) : name);
-        }
         const QString sqlName = sql::quotedIdentifier(table.qsqlName());
-        db.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM old.%1")
-                    .arg(sqlName, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")))
+        db.exec(tablecheck::copyRowsSql(table, QStringLiteral("old.") + sqlName,
+                                        QStringLiteral("main.") + sqlName)
                     .toStdString());
         db.exec("DETACH DATABASE old");
         // Made after the rows: one sorted build each, rather than an index kept up row by row.
@@ -88,14 +68,7 @@ void rebuild(const QString& folder, const QString& path, const TableDef& table) 
                     .arg(tablecheck::userVersionNumber(table))
                     .toStdString());
         db.exec("PRAGMA journal_mode = DELETE");
-    }
-    syncPath(partial);
-    if (const std::optional<QString> problem = checkTableFile(partial, table.qsqlName()))
-        throw HoralynError(*problem);
-    step();
-    renameFile(partial, path);
-    partials.keep(partial);
-    syncFolder(folder);
+    });
 }
 
 } // namespace
