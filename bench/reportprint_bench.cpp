@@ -1,11 +1,24 @@
 // Printing a list: reading its rows, rendering the template and laying out the pages, at growing
-// row counts. The preview appears after all three; the list printing limit is set from these.
+// row counts in memory; and the Timesheets list of the generator's million-row folder printed a
+// part at a time as the preview does it: the time to the first page, the longest part (a Cancel
+// is heard between two parts), the growth of the peak resident size, the memory left after.
+#include "core/data/datamodule.h"
+#include "core/lists/listpages.h"
+#include "core/lists/listresult.h"
+#include "core/lists/listsql.h"
 #include "core/reports/listreport.h"
 #include "core/reports/reportrender.h"
 #include "core/types/datetime.h"
+#include "generator/datagenerator.h"
+#include "gui/reports/listreportpages.h"
 #include "gui/reports/reportdocument.h"
+#include "gui/reports/reportpages.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
@@ -69,8 +82,87 @@ void BM_LayOut(benchmark::State& state) {
                                           *listReportInput(rows, QStringLiteral("T"), UserFormats::fixed()));
     int pages = 0;
     for (auto _ : state)
-        pages = makeReportDocument(html, defaultReportPageLayout())->pageCount();
+        pages = makeReportPages(html, defaultReportPageLayout())->pageCount();
     state.counters["pages"] = pages;
+}
+
+qint64 statusBytes(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+
+void resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+TdmData& data() {
+    static TdmData* module = [] {
+        auto* created = new TdmData;
+        created->DataModuleCreate(datagen::CachedDataFolder(datagen::BenchSizes()));
+        return created;
+    }();
+    return *module;
+}
+
+// The Timesheets page as it opens, printed a part at a time up to the row limit: laid out as the
+// preview lays it out between its events, one page painted now and then as the preview paints.
+void BM_PrintMillionRowList(benchmark::State& state) {
+    const qint64 limit = state.range(0);
+    const ListPageDef& page = listpages::timesheets();
+    const ListStatement statement{QStringLiteral("Timesheet"), QStringLiteral("*"),
+                                  QString::fromLatin1(page.joinClause), {}, QStringLiteral("CL_NAME ASC")};
+    data();
+    for (auto _ : state) {
+        const qint64 before = statusBytes("VmRSS:");
+        resetPeak();
+        double firstPage = 0;
+        double longestPart = 0;
+        int pages = 0;
+        qint64 rows = 0;
+        {
+            ListResult result(data().MainDB);
+            result.open(statement, page.columns);
+            std::unique_ptr<RowSource> source = result.rows(listpages::printColumns(page));
+            ReportInput input;
+            input.title = QStringLiteral("List Timesheets Report");
+            auto printed = std::make_unique<ListReportPages>(
+                *source, openReportTemplate(reportsFolder(), QStringLiteral("listtimesheetsreportform")),
+                std::move(input), reportPageSize(defaultReportPageLayout()));
+            QElapsedTimer clock;
+            clock.start();
+            QImage sheet(794, 1123, QImage::Format_RGB32);
+            bool more = true;
+            while (more && printed->rowsLaidOut() < limit) {
+                QElapsedTimer part;
+                part.start();
+                more = printed->layOutMore();
+                longestPart = std::max(longestPart, part.nsecsElapsed() / 1e9);
+                if (firstPage == 0 && printed->pageCount() > 0)
+                    firstPage = clock.nsecsElapsed() / 1e9;
+                // The preview paints the page in view now and then, a part laid out again.
+                if (printed->pageCount() % 50 == 1) {
+                    QPainter painter(&sheet);
+                    printed->paintPage(painter, printed->pageCount() / 2);
+                }
+            }
+            pages = printed->pageCount();
+            rows = printed->rowsLaidOut();
+            state.counters["expected_pages"] = printed->expectedPageCount();
+        }
+        state.counters["first_page_s"] = firstPage;
+        state.counters["longest_part_s"] = longestPart;
+        state.counters["pages"] = pages;
+        state.counters["rows"] = static_cast<double>(rows);
+        state.counters["peak_growth_MB"] = static_cast<double>(statusBytes("VmHWM:") - before) / 1e6;
+        state.counters["left_after_MB"] = static_cast<double>(statusBytes("VmRSS:") - before) / 1e6;
+    }
 }
 
 } // namespace
@@ -84,6 +176,8 @@ BENCHMARK(BM_LayOut)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+BENCHMARK(BM_PrintMillionRowList)->Arg(20'000)->Arg(1'000'000)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

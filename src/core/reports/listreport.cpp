@@ -3,54 +3,39 @@
 #include "core/reports/reportcatalog.h"
 #include "core/reports/reporttext.h"
 
-#include <vector>
-
 namespace {
 
 // How many rows are read between two progress calls.
 constexpr qint64 kProgressStep = 500;
 
-struct ColumnPlan {
-    QString name;
-    QString schemaName; // empty when it equals name
-    FieldType type;
-    bool summed;
-    double durationSum = 0;
-    qint64 currencySum = 0;
-};
+} // namespace
 
-std::vector<ColumnPlan> planColumns(const QList<ListColumn>& columns) {
-    std::vector<ColumnPlan> plans;
-    for (const ListColumn& column : columns) {
+ListReportReader::ListReportReader(RowSource& rows, const UserFormats& formats)
+    : rows_(rows), formats_(formats) {
+    for (const ListColumn& column : rows_.columns()) {
         const FieldDef* field = schema::findAnyField(column.fieldName);
         const FieldType type = field ? field->type : column.type;
         QString schemaName = field ? field->qname() : QString();
         if (schemaName == column.fieldName)
             schemaName.clear();
-        plans.push_back(
+        plans_.push_back(
             {column.fieldName, schemaName, type, type == FieldType::Currency || type == FieldType::DateTime});
     }
-    return plans;
 }
 
-} // namespace
-
-std::optional<ReportInput> listReportInput(RowSource& rows, const QString& title, const UserFormats& formats,
-                                           const ReadProgress& progress) {
-    std::vector<ColumnPlan> plans = planColumns(rows.columns());
-    ReportDataset dataset{QString::fromLatin1(kListDataset), {}};
-    if (const qint64 expected = rows.rowCount(); expected > 0)
-        dataset.records.reserve(static_cast<size_t>(expected));
-
-    QList<FieldValue> values;
-    qint64 read = 0;
-    while (rows.next(values)) {
+qint64 ListReportReader::read(ReportDataset& dataset, qint64 maxRows) {
+    qint64 count = 0;
+    while (count < maxRows && !atEnd_) {
+        if (!rows_.next(values_)) {
+            atEnd_ = true;
+            break;
+        }
         ReportRecord& record = dataset.records.emplace_back();
-        record.fields.reserve(static_cast<qsizetype>(plans.size() * 2));
-        for (size_t i = 0; i < plans.size() && i < static_cast<size_t>(values.size()); ++i) {
-            ColumnPlan& plan = plans[i];
-            const FieldValue& value = values[static_cast<qsizetype>(i)];
-            const QString text = reportText(value, plan.type, formats);
+        record.fields.reserve(static_cast<qsizetype>(plans_.size() * 2));
+        for (size_t i = 0; i < plans_.size() && i < static_cast<size_t>(values_.size()); ++i) {
+            ColumnPlan& plan = plans_[i];
+            const FieldValue& value = values_[static_cast<qsizetype>(i)];
+            const QString text = reportText(value, plan.type, formats_);
             record.set(plan.name, text);
             if (!plan.schemaName.isEmpty())
                 record.set(plan.schemaName, text);
@@ -61,26 +46,54 @@ std::optional<ReportInput> listReportInput(RowSource& rows, const QString& title
                     plan.durationSum += value.asDateTime();
             }
         }
-        ++read;
-        if (progress && read % kProgressStep == 0 && !progress(read))
+        ++count;
+        ++rowsRead_;
+    }
+    return count;
+}
+
+QStringList ListReportReader::fieldNames() const {
+    QStringList names;
+    for (const ColumnPlan& plan : plans_) {
+        names << plan.name;
+        if (!plan.schemaName.isEmpty())
+            names << plan.schemaName;
+    }
+    return names;
+}
+
+QHash<QString, QString> ListReportReader::variables() const {
+    QHash<QString, QString> variables;
+    variables.insert(QStringLiteral("RecordCount"), QString::number(rowsRead_));
+    for (const ColumnPlan& plan : plans_) {
+        if (!plan.summed)
+            continue;
+        const QString total = plan.type == FieldType::Currency
+                                  ? formats_.formatCurrency(Currency::fromRaw(plan.currencySum))
+                                  : durationText(plan.durationSum);
+        variables.insert(QStringLiteral("Total_") + plan.name, total);
+        if (!plan.schemaName.isEmpty())
+            variables.insert(QStringLiteral("Total_") + plan.schemaName, total);
+    }
+    return variables;
+}
+
+std::optional<ReportInput> listReportInput(RowSource& rows, const QString& title, const UserFormats& formats,
+                                           const ReadProgress& progress) {
+    ListReportReader reader(rows, formats);
+    ReportDataset dataset{QString::fromLatin1(kListDataset), {}};
+    if (const qint64 expected = rows.rowCount(); expected > 0)
+        dataset.records.reserve(static_cast<size_t>(expected));
+    while (reader.read(dataset, kProgressStep) > 0) {
+        if (progress && !reader.atEnd() && !progress(reader.rowsRead()))
             return std::nullopt;
     }
-    if (progress && !progress(read))
+    if (progress && !progress(reader.rowsRead()))
         return std::nullopt;
 
     ReportInput input;
     input.title = title;
-    input.variables.insert(QStringLiteral("RecordCount"), QString::number(read));
-    for (const ColumnPlan& plan : plans) {
-        if (!plan.summed)
-            continue;
-        const QString total = plan.type == FieldType::Currency
-                                  ? formats.formatCurrency(Currency::fromRaw(plan.currencySum))
-                                  : durationText(plan.durationSum);
-        input.variables.insert(QStringLiteral("Total_") + plan.name, total);
-        if (!plan.schemaName.isEmpty())
-            input.variables.insert(QStringLiteral("Total_") + plan.schemaName, total);
-    }
+    input.variables = reader.variables();
     input.datasets.push_back(std::move(dataset));
     return input;
 }

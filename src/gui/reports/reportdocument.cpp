@@ -1,6 +1,7 @@
 #include "reportdocument.h"
 
 #include "core/types/error.h"
+#include "gui/reports/reportpages.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -37,8 +38,8 @@ std::unique_ptr<QTextDocument> parseReportDocument(const QString& html) {
 
 bool layOutReportDocument(QTextDocument& document, const QPageLayout& layout,
                           const std::function<bool(int)>& progress) {
-    document.setPageSize(reportPageSize(layout));
-    QAbstractTextDocumentLayout* pages = document.documentLayout();
+    document.setTextWidth(reportPageSize(layout).width());
+    QAbstractTextDocumentLayout* column = document.documentLayout();
     if (progress) {
         // Asking for a block's place lays the document out up to that block, no further.
         constexpr int kBlocksPerStep = 400;
@@ -47,69 +48,63 @@ bool layOutReportDocument(QTextDocument& document, const QPageLayout& layout,
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++number) {
             if (number % kBlocksPerStep != 0)
                 continue;
-            (void)pages->blockBoundingRect(block);
+            (void)column->blockBoundingRect(block);
             if (!progress(static_cast<int>(qint64(number) * 100 / blocks)))
                 return false;
         }
     }
-    (void)document.pageCount();
+    (void)column->documentSize();
     return true;
 }
 
-std::unique_ptr<QTextDocument> makeReportDocument(const QString& html, const QPageLayout& layout) {
+std::unique_ptr<ReportPages> makeReportPages(const QString& html, const QPageLayout& layout) {
     auto document = parseReportDocument(html);
     layOutReportDocument(*document, layout);
-    return document;
+    return std::make_unique<DocumentPages>(std::move(document), reportPageSize(layout));
 }
 
-void fitReportDocument(QTextDocument& document, const QPageLayout& layout) {
-    const QSizeF size = reportPageSize(layout);
-    if (document.pageSize() != size)
-        document.setPageSize(size);
-    (void)document.pageCount(); // lays the whole document out now, not while painting
-}
+void paintReportPage(QPainter& painter, ReportPages& pages, int index, const QString& title, int pageTotal) {
+    const QSizeF page = pages.pageSize();
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(0, 0), page), Qt::IntersectClip);
+    pages.paintPage(painter, index);
+    painter.restore();
 
-void paintReportDocument(QTextDocument& document, QPagedPaintDevice& device, const QString& title,
-                         int fromPage, int toPage) {
-    const QSizeF page = document.pageSize();
-    const int pages = document.pageCount();
-    const int first = fromPage > 0 ? std::min(fromPage, pages) : 1;
-    const int last = toPage > 0 ? std::min(toPage, pages) : pages;
-
-    QPainter painter(&device);
-    const double scale = device.logicalDpiX() / kLayoutDpi;
-    painter.scale(scale, device.logicalDpiY() / kLayoutDpi);
-    // In layout units, which the painter scales to the device like the document's own text.
-    QFont footerFont = document.defaultFont();
+    painter.save();
+    // In layout units, which the painter scales to the device like the report's own text.
+    QFont footerFont(QStringLiteral("DejaVu Sans"));
     footerFont.setPixelSize(10);
+    painter.setFont(footerFont);
+    painter.setPen(QColor(0x66, 0x66, 0x66));
+    const QRectF footer(0, page.height() + 8, page.width(), kFooterHeight - 8);
+    painter.drawLine(QPointF(0, footer.top() - 3), QPointF(page.width(), footer.top() - 3));
+    painter.drawText(footer, Qt::AlignLeft | Qt::AlignTop, title);
+    const QString number =
+        pageTotal > 0 ? QCoreApplication::translate("Reports", "Page %1 of %2").arg(index + 1).arg(pageTotal)
+                      : QCoreApplication::translate("Reports", "Page %1").arg(index + 1);
+    painter.drawText(footer, Qt::AlignRight | Qt::AlignTop, number);
+    painter.restore();
+}
 
+bool paintReportPages(ReportPages& pages, QPagedPaintDevice& device, const QString& title, int fromPage,
+                      int toPage, const PaintProgress& progress) {
+    const int count = pages.pageCount();
+    const int first = fromPage > 0 ? std::min(fromPage, count) : 1;
+    const int last = toPage > 0 ? std::min(toPage, count) : count;
+    QPainter painter(&device);
+    painter.scale(device.logicalDpiX() / kLayoutDpi, device.logicalDpiY() / kLayoutDpi);
     for (int number = first; number <= last; ++number) {
+        if (progress && !progress(number - first, last - first + 1))
+            return false;
         if (number > first)
             device.newPage();
-        const QRectF visible(0, (number - 1) * page.height(), page.width(), page.height());
-        painter.save();
-        painter.setClipRect(QRectF(QPointF(0, 0), page));
-        painter.translate(0, -visible.top());
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = visible;
-        context.palette.setColor(QPalette::Text, Qt::black);
-        document.documentLayout()->draw(&painter, context);
-        painter.restore();
-
-        painter.save();
-        painter.setFont(footerFont);
-        painter.setPen(QColor(0x66, 0x66, 0x66));
-        const QRectF footer(0, page.height() + 8, page.width(), kFooterHeight - 8);
-        painter.drawLine(QPointF(0, footer.top() - 3), QPointF(page.width(), footer.top() - 3));
-        painter.drawText(footer, Qt::AlignLeft | Qt::AlignTop, title);
-        painter.drawText(footer, Qt::AlignRight | Qt::AlignTop,
-                         QCoreApplication::translate("Reports", "Page %1 of %2").arg(number).arg(pages));
-        painter.restore();
+        paintReportPage(painter, pages, number - 1, title, count);
     }
+    return true;
 }
 
-void writeReportPdf(QTextDocument& document, const QPageLayout& layout, const QString& title,
-                    const QString& path) {
+bool writeReportPdf(ReportPages& pages, const QPageLayout& layout, const QString& title, const QString& path,
+                    const PaintProgress& progress) {
     QSaveFile file(path);
     const auto fail = [&](const QString& reason) {
         return HoralynError(QCoreApplication::translate("Reports", "Cannot write the PDF file \"%1\". %2.")
@@ -123,11 +118,14 @@ void writeReportPdf(QTextDocument& document, const QPageLayout& layout, const QS
         writer.setTitle(title);
         writer.setCreator(QCoreApplication::applicationName());
         writer.setResolution(300);
-        fitReportDocument(document, layout);
-        paintReportDocument(document, writer, title);
+        if (!paintReportPages(pages, writer, title, 0, 0, progress)) {
+            file.cancelWriting();
+            return false;
+        }
     }
     if (!file.commit())
         throw fail(file.errorString());
+    return true;
 }
 
 QPageLayout defaultReportPageLayout() {

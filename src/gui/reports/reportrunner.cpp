@@ -9,11 +9,15 @@
 #include "core/types/userformats.h"
 #include "gui/common/prompter.h"
 #include "gui/reports/reportdocument.h"
+#include "gui/reports/listreportpages.h"
+#include "gui/reports/reportpages.h"
 #include "gui/reports/reportpreview.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QLocale>
 #include <QProgressDialog>
 #include <QTextDocument>
@@ -37,7 +41,7 @@ struct BuildState {
 // window painted; the page layout then runs on the GUI thread in steps (its fonts must be the
 // painting thread's). A build cancelled while on its thread stops at its next printed value (or
 // after reading the HTML, which cannot be interrupted) and its result is dropped.
-std::unique_ptr<QTextDocument> buildInBackground(QWidget* parent, QString templateText, QString templateName,
+std::unique_ptr<ReportPages> buildInBackground(QWidget* parent, QString templateText, QString templateName,
                                                  ReportInput input, QPageLayout layout) {
     auto state = std::make_shared<BuildState>();
     QThread* guiThread = QThread::currentThread();
@@ -109,7 +113,9 @@ std::unique_ptr<QTextDocument> buildInBackground(QWidget* parent, QString templa
         QCoreApplication::processEvents();
         return !progress.wasCanceled();
     });
-    return done ? std::move(document) : nullptr;
+    if (!done)
+        return nullptr;
+    return std::make_unique<DocumentPages>(std::move(document), reportPageSize(layout));
 }
 
 void addCommonVariables(ReportInput& input) {
@@ -117,28 +123,9 @@ void addCommonVariables(ReportInput& input) {
     input.variables.insert(QStringLiteral("PrintedOn"), formats.formatDate(Clock::current().now()));
 }
 
-// Reads the rows behind a progress window; nothing when the user cancelled.
-std::optional<ReportInput> readRows(QWidget* parent, RowSource& rows, const QString& title) {
-    const qint64 expected = rows.rowCount();
-    QProgressDialog progress(tr("Reading the rows of the list ..."), tr("&Cancel"), 0,
-                             expected > 0 ? static_cast<int>(std::min<qint64>(expected, INT_MAX)) : 0,
-                             parent);
-    progress.setObjectName(QStringLiteral("ListProgress"));
-    progress.setWindowTitle(title);
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(400);
-    progress.setValue(0);
-    return listReportInput(rows, title, UserFormats::current(), [&](qint64 read) {
-        progress.setLabelText(tr("Reading the rows of the list: %1 ...").arg(QLocale().toString(read)));
-        // Once the window shows (after a moment), each step paints it and takes the Cancel click.
-        progress.setValue(expected > 0 ? static_cast<int>(std::min<qint64>(read, progress.maximum())) : 0);
-        return !progress.wasCanceled();
-    });
-}
-
 } // namespace
 
-std::unique_ptr<QTextDocument> PrepareReport(QWidget* parent, const QString& reportsFolder,
+std::unique_ptr<ReportPages> PrepareReport(QWidget* parent, const QString& reportsFolder,
                                              const QString& templateName, ReportInput input) {
     ReportTemplate found = openReportTemplate(reportsFolder, templateName);
     addCommonVariables(input);
@@ -150,8 +137,8 @@ void PreviewReport(QWidget* parent, const QString& reportsFolder, const QString&
                    ReportInput input) {
     try {
         const QString title = input.title;
-        if (auto document = PrepareReport(parent, reportsFolder, templateName, std::move(input)))
-            ShowReportPreview(std::move(document), defaultReportPageLayout(), title, parent);
+        if (auto pages = PrepareReport(parent, reportsFolder, templateName, std::move(input)))
+            ShowReportPreview(std::move(pages), defaultReportPageLayout(), title, parent);
     } catch (const std::exception& error) {
         ReportException(error);
     }
@@ -165,22 +152,29 @@ void PrintListReport(QWidget* parent, const QString& reportsFolder, const QStrin
             throw HoralynError(tr("There is no report for the list \"%1\".").arg(recordKind));
         const QString title = QCoreApplication::translate("Reports", report->title);
         // A missing or faulty template is reported before any row is read.
-        (void)openReportTemplate(reportsFolder, QString::fromLatin1(report->templateName));
-
-        const qint64 count = rows.rowCount();
+        ReportTemplate found = openReportTemplate(reportsFolder, QString::fromLatin1(report->templateName));
+        ReportInput input;
+        input.title = title;
+        addCommonVariables(input);
+        const QPageLayout layout = defaultReportPageLayout();
+        auto pages = std::make_unique<ListReportPages>(rows, std::move(found), std::move(input),
+                                                       reportPageSize(layout), limits.parts);
+        {
+            // The first part tells how many pages the list will make.
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+            pages->layOutMore();
+        }
+        const qint64 count = pages->rowCount();
         if (count > limits.largeListRows &&
             Prompter::current().ask(
-                tr("The list holds %1 rows. A print preview of that many rows can take several "
-                   "minutes to prepare.\n\nPrint the whole list anyway?")
-                    .arg(QLocale().toString(count))) != Prompter::Answer::Yes)
+                tr("The list holds %1 rows, which make about %2 pages. The preview shows the first "
+                   "pages at once and lays out the others while it is open; printing can start once "
+                   "they are all laid out.\n\nPrint the whole list anyway?")
+                    .arg(QLocale().toString(count), QLocale().toString(pages->expectedPageCount()))) !=
+                Prompter::Answer::Yes)
             return;
-
-        std::optional<ReportInput> input = readRows(parent, rows, title);
-        if (!input)
-            return;
-        if (auto document = PrepareReport(parent, reportsFolder, QString::fromLatin1(report->templateName),
-                                          std::move(*input)))
-            ShowReportPreview(std::move(document), defaultReportPageLayout(), title, parent);
+        ShowReportPreview(std::move(pages), layout, title, parent);
     } catch (const std::exception& error) {
         ReportException(error);
     }

@@ -1,3 +1,6 @@
+#include "gui/reports/listreportpages.h"
+#include "gui/reports/reportdocument.h"
+#include "gui/reports/reportpreview.h"
 #include "gui/reports/reportrunner.h"
 #include "reportsupport.h"
 #include "support/guisupport.h"
@@ -21,7 +24,7 @@ public:
             return false;
         ++read;
         values = {FieldValue::text(QStringLiteral("Client %1").arg(read, 5, 10, QLatin1Char('0'))),
-                  FieldValue::text(QStringLiteral("<C%1>").arg(read))};
+                  FieldValue::text(QStringLiteral("<%1>").arg(read))};
         return true;
     }
     int read = 0;
@@ -49,33 +52,107 @@ TEST(PrintList, EveryRowInOrderReachesThePreview) {
         ASSERT_GT(at, last) << "row " << i;
         last = at;
     }
-    EXPECT_TRUE(text.contains(QStringLiteral("<C120>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<120>")));
 }
 
 struct LargeListCase {
     Prompter::Answer answer;
     int previews;
-    int rowsRead;
 };
 
-TEST(PrintList, BeyondTheLimitTheUserIsAskedFirst) {
+TEST(PrintList, BeyondTheLimitTheUserIsAskedFirstWithTheRowsAndPages) {
     const LargeListCase cases[] = {
-        {Prompter::Answer::No, 0, 0}, {Prompter::Answer::Closed, 0, 0}, {Prompter::Answer::Yes, 1, 11}};
+        {Prompter::Answer::No, 0}, {Prompter::Answer::Closed, 0}, {Prompter::Answer::Yes, 1}};
     for (const LargeListCase& c : cases) {
         PrintRun run;
         run.prompter.answer(c.answer);
-        ClientRows rows(11);
-        PrintListReport(nullptr, builtReportsFolder(), QStringLiteral("client"), rows, ListPrintLimits{10});
+        ClientRows rows(400);
+        PrintListReport(nullptr, builtReportsFolder(), QStringLiteral("client"), rows,
+                        ListPrintLimits{399, {50, 3}});
         ASSERT_EQ(run.prompter.questions.size(), 1);
-        EXPECT_TRUE(run.prompter.questions[0].contains(QStringLiteral("11 rows")));
+        const QString& question = run.prompter.questions[0];
+        EXPECT_TRUE(question.contains(QStringLiteral("400 rows"))) << question.toStdString();
         EXPECT_EQ(run.previews.titles.size(), c.previews);
-        EXPECT_EQ(rows.read, c.rowsRead);
+        if (c.previews == 0) {
+            // Only the first part was read, to count its pages.
+            EXPECT_LE(rows.read, 51);
+            continue;
+        }
+        // The estimate from the first part names the pages the whole list made.
+        const int pages = run.previews.pageCounts[0];
+        const qsizetype about = question.indexOf(QStringLiteral("about "));
+        ASSERT_GE(about, 0);
+        const int estimate = question.mid(about + 6).section(QLatin1Char(' '), 0, 0).toInt();
+        EXPECT_GE(estimate, pages - 1);
+        EXPECT_LE(estimate, pages + 1);
     }
     PrintRun atLimit;
     ClientRows rows(10);
     PrintListReport(nullptr, builtReportsFolder(), QStringLiteral("Client"), rows, ListPrintLimits{10});
     EXPECT_TRUE(atLimit.prompter.questions.isEmpty());
     EXPECT_EQ(atLimit.previews.titles.size(), 1);
+}
+
+// A long list is read and laid out a part at a time while the preview is open: the preview opens
+// after the first part, holds a few parts in memory, and a cancel stops the reading.
+TEST(PrintList, ALongListIsLaidOutAPartAtATimeInBoundedMemory) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel);
+        ScriptedPrompter prompter;
+        ClientRows rows(2000);
+        int readWhenShown = -1;
+        int mostPartsHeld = 0;
+        QStringList pageTexts;
+        bool complete = false;
+        ScopedModalHook hook([&](QDialog& dialog) {
+            auto* preview = qobject_cast<ReportPreviewDialog*>(&dialog);
+            if (!preview)
+                return 0;
+            readWhenShown = rows.read;
+            auto& pages = static_cast<ListReportPages&>(preview->pages());
+            if (cancel) {
+                preview->cancelLayout();
+                return 0;
+            }
+            while (pages.layOutMore())
+                mostPartsHeld = std::max(mostPartsHeld, pages.partsHeld());
+            complete = pages.isComplete();
+            for (int page = 0; page < pages.pageCount(); ++page)
+                pageTexts << pages.pageText(page);
+            return 0;
+        });
+        PrintListReport(nullptr, builtReportsFolder(), QStringLiteral("Client"), rows,
+                        ListPrintLimits{100000, {100, 3}});
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_LE(readWhenShown, 101);
+        if (cancel) {
+            EXPECT_EQ(rows.read, readWhenShown);
+            continue;
+        }
+        ASSERT_TRUE(complete);
+        EXPECT_EQ(rows.read, 2000);
+        EXPECT_LE(mostPartsHeld, 3);
+        ASSERT_GT(pageTexts.size(), 20);
+        // Every row once, in order; the column titles on top of every page; the heading on the
+        // first page only; the count of all rows in it.
+        const QString all = pageTexts.join(QLatin1Char('\n'));
+        qsizetype last = -1;
+        for (int i = 1; i <= 2000; ++i) {
+            const QString name = QStringLiteral("Client %1").arg(i, 5, 10, QLatin1Char('0'));
+            const qsizetype at = all.indexOf(name);
+            ASSERT_GT(at, last) << name.toStdString();
+            ASSERT_EQ(all.indexOf(name, at + 1), -1) << name.toStdString() << " printed twice";
+            last = at;
+        }
+        EXPECT_TRUE(pageTexts[0].contains(QStringLiteral("2000 records"))) << pageTexts[0].toStdString();
+        for (int page = 0; page < pageTexts.size(); ++page) {
+            const QString firstLine = pageTexts[page].section(QLatin1Char('\n'), page == 0 ? 2 : 0, page == 0 ? 2 : 0);
+            EXPECT_TRUE(firstLine.startsWith(QStringLiteral("Name"))) << page << ": " << firstLine.toStdString();
+            if (page > 0) {
+                EXPECT_FALSE(pageTexts[page].contains(QStringLiteral("List Clients Report"))) << page;
+            }
+        }
+    }
 }
 
 TEST(PrintList, FaultyOrMissingTemplateIsReportedBeforeAnyRowIsRead) {

@@ -2,6 +2,7 @@
 #include "core/reports/reportrender.h"
 #include "core/types/error.h"
 #include "gui/reports/reportdocument.h"
+#include "gui/reports/reportpages.h"
 #include "reportsupport.h"
 #include "support/testsupport.h"
 
@@ -25,7 +26,7 @@ QString pdfText(const QString& path) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-std::unique_ptr<QTextDocument> timesheetList(int count, const QString& notes) {
+std::unique_ptr<ReportPages> timesheetList(int count, const QString& notes) {
     QList<QList<FieldValue>> rows;
     for (int i = 1; i <= count; ++i)
         rows << QList<FieldValue>{
@@ -40,7 +41,7 @@ std::unique_ptr<QTextDocument> timesheetList(int count, const QString& notes) {
         listReportInput(source, QStringLiteral("List Timesheets Report"), UserFormats::fixed());
     const QString html =
         renderReportFile(builtReportsFolder(), QStringLiteral("listtimesheetsreportform"), *input);
-    return makeReportDocument(html, defaultReportPageLayout());
+    return makeReportPages(html, defaultReportPageLayout());
 }
 
 TEST(ReportPdf, EveryRowOfAManyPageReportIsInThePdfWithPageNumbers) {
@@ -60,6 +61,60 @@ TEST(ReportPdf, EveryRowOfAManyPageReportIsInThePdfWithPageNumbers) {
     EXPECT_TRUE(text.contains(QStringLiteral("$11,325.00"))); // the total of 1.00 .. 150.00
     EXPECT_TRUE(text.startsWith(QStringLiteral("List Timesheets Report")) ||
                 text.contains(QStringLiteral("List Timesheets Report")));
+}
+
+// Rows of one to seven lines, and one row taller than a page, under a header row.
+QString rowsOfManyLines() {
+    QString html = QStringLiteral("<html><body><h1>Rows</h1><table width=\"100%\" border=\"1\" "
+                                  "cellpadding=\"4\"><thead><tr><th>Head A</th><th>Head B</th></tr></thead>");
+    for (int i = 1; i <= 160; ++i) {
+        const int lines = i == 100 ? 120 : i % 7 + 1;
+        QStringList cell;
+        for (int k = 1; k <= lines; ++k)
+            cell << QStringLiteral("R%1L%2").arg(i).arg(k);
+        html += QStringLiteral("<tr><td>R%1</td><td>%2</td></tr>").arg(i).arg(cell.join(QStringLiteral("<br>")));
+    }
+    return html + QStringLiteral("</table><p>The end</p></body></html>");
+}
+
+TEST(ReportPdf, ATableRowIsNeverSplitAcrossPagesAndItsHeaderRepeats) {
+    TempFolder folder;
+    auto pages = makeReportPages(rowsOfManyLines(), defaultReportPageLayout());
+    const QString path = folder.file(QStringLiteral("rows.pdf"));
+    ASSERT_TRUE(writeReportPdf(*pages, defaultReportPageLayout(), QStringLiteral("Rows"), path));
+    const QStringList printed = pdfText(path).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(printed.size(), pages->pageCount());
+    ASSERT_GT(printed.size(), 5);
+    const auto pageOf = [&](const QString& word, bool once = true) {
+        const QRegularExpression pattern(QStringLiteral("\\b%1\\b").arg(word));
+        int found = -1;
+        for (int page = 0; page < printed.size(); ++page) {
+            if (!printed[page].contains(pattern))
+                continue;
+            EXPECT_TRUE(found == -1 || !once) << word.toStdString() << " printed twice";
+            found = page;
+        }
+        return found;
+    };
+    for (int i = 1; i <= 160; ++i) {
+        if (i == 100)
+            continue;
+        const int page = pageOf(QStringLiteral("R%1").arg(i));
+        ASSERT_GE(page, 0) << "R" << i;
+        EXPECT_EQ(pageOf(QStringLiteral("R%1L1").arg(i)), page) << "R" << i;
+        EXPECT_EQ(pageOf(QStringLiteral("R%1L%2").arg(i).arg(i % 7 + 1)), page) << "R" << i;
+    }
+    // The row taller than a page is cut between two of its lines, every line printed. (Qt draws
+    // the line just past a cut inside a table cell too, hidden by the clip but read by
+    // pdftotext, so a line there may be read twice.)
+    for (int k = 1; k <= 120; ++k)
+        EXPECT_GE(pageOf(QStringLiteral("R100L%1").arg(k), false), 0) << k;
+    // The header repeats on every page but those that go on with the row taller than a page.
+    for (int page = 0; page < printed.size(); ++page)
+        EXPECT_TRUE(printed[page].contains(QStringLiteral("Head A")) ||
+                    printed[page].trimmed().startsWith(QStringLiteral("R100L")))
+            << "page " << page + 1;
+    EXPECT_TRUE(printed.last().contains(QStringLiteral("The end")));
 }
 
 TEST(ReportPdf, UnwritableTargetIsAnErrorAndLeavesNothing) {

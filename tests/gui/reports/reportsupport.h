@@ -2,10 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QPrintPreviewDialog>
+#include "gui/reports/reportpages.h"
+#include "gui/reports/reportpreview.h"
+
 #include <QString>
 #include <QStringList>
-#include <QTextDocument>
 
 // The templates the build lays beside the test executable.
 inline QString builtReportsFolder() {
@@ -15,16 +16,23 @@ inline QString builtReportsFolder() {
 // What a test saw of the report previews opened while it ran.
 struct SeenPreviews {
     QStringList titles;
-    QStringList texts; // the plain text of each previewed document
+    QStringList texts; // the text of each preview's pages, page after page
+    QList<int> pageCounts;
 
-    // Handles the dialog when it is a report preview: records it and closes it. False otherwise.
+    // Handles the dialog when it is a report preview: lays out the rest of its pages, records it
+    // and closes it. False otherwise.
     bool take(QDialog& dialog) {
-        auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+        auto* preview = qobject_cast<ReportPreviewDialog*>(&dialog);
         if (!preview)
             return false;
         titles << preview->windowTitle();
-        const auto* document = preview->findChild<QTextDocument*>(QStringLiteral("ReportDocument"));
-        texts << (document ? document->toPlainText() : QString());
+        QString text;
+        if (preview->finishLayout()) {
+            for (int page = 0; page < preview->pages().pageCount(); ++page)
+                text += preview->pages().pageText(page) + QLatin1Char('\n');
+        }
+        texts << text;
+        pageCounts << preview->pages().pageCount();
         return true;
     }
 };
