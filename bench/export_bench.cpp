@@ -8,7 +8,9 @@
 //   Excel 100,000 rows 2.30 s, 6.1 MB; 1,000,000 rows 20.6 s, 60.9 MB, one sheet
 // The other formats, measured only under heavy load (load average 9-12), took 0.8 to 1.4 times
 // the CSV export's time at a million rows (RTF 1.65 GB); Word 100,000 rows 2.4 s of CPU.
+#include "core/data/attributes.h"
 #include "core/data/datamodule.h"
+#include "core/types/guid.h"
 #include "core/export/exporter.h"
 #include "core/lists/listpages.h"
 #include "core/lists/listresult.h"
@@ -20,7 +22,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <SQLiteCpp/Database.h>
 #include <benchmark/benchmark.h>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -145,8 +150,59 @@ void BM_SqliteCsv(benchmark::State& state) {
 
 constexpr qint64 kAll = 1'000'000'000;
 
+// A timer's row written by the program while a worker exports the whole Timesheets list as CSV:
+// the time from the write's start to its commit, with the export's read open all along.
+void BM_WriteDuringExport(benchmark::State& state) {
+    ExportOptions options;
+    options.format = ExportFormat::Csv;
+    options.title = QStringLiteral("List Timesheets Report");
+    const QString path = outputFolder() + QStringLiteral("during.csv");
+    const QList<ListColumn> columns = listpages::timesheets().columns;
+    double longestWrite = 0;
+    qint64 exported = 0;
+    for (auto _ : state) {
+        ListResult result(data().MainDB);
+        result.open(timesheets(), columns);
+        std::unique_ptr<RowSource> source = result.rows(columns);
+        std::atomic<qint64> written{0};
+        std::thread worker([&] {
+            exportToFile(*source, options, path, [&](qint64 rows) {
+                written = rows;
+                return true;
+            });
+        });
+        // A row each second while the export runs, as the timer's ticks would write them.
+        while (written < 900'000) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (written == 0)
+                continue;
+            TAttributeList attributes;
+            auto add = [&](const char* name, FieldValue value) {
+                auto attribute = std::make_unique<TStringAttribute>();
+                attribute->Name = QString::fromLatin1(name);
+                attribute->Value = std::move(value);
+                attributes.add(std::move(attribute));
+            };
+            add("TS_PK", FieldValue::text(NewGuidKey()));
+            add("TS_Notes", FieldValue::text(QStringLiteral("written during the export")));
+            QElapsedTimer clock;
+            clock.start();
+            data().AppendRecord(QStringLiteral("Timesheet"), attributes);
+            longestWrite = std::max(longestWrite, clock.nsecsElapsed() / 1e6);
+        }
+        worker.join();
+        exported = written;
+    }
+    // The shared million-row folder is left as the other benchmarks expect it.
+    data().MainDB.db().exec("DELETE FROM TIMESHEET WHERE TS_Notes = 'written during the export'");
+    state.counters["longest_write_ms"] = longestWrite;
+    state.counters["rows_exported"] = static_cast<double>(exported);
+    QFile::remove(path);
+}
+
 } // namespace
 
+BENCHMARK(BM_WriteDuringExport)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_SqliteCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Export)
     ->Args({static_cast<int>(ExportFormat::Csv), kAll})

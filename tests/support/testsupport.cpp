@@ -1,9 +1,12 @@
 #include "testsupport.h"
 
+#include <QFileInfo>
+
 #include "core/types/guid.h"
 #include "core/types/paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -214,4 +217,18 @@ void PrintTo(const FieldValue& value, std::ostream* out) {
         *out << "date-time " << QString::number(value.asDateTime(), 'g', 17).toStdString();
     else if (value.isBoolean())
         *out << "boolean " << (value.asBoolean() ? "true" : "false");
+}
+
+QStringList withoutEmptyTableLogs(const QString& folder, QStringList names) {
+    names.removeIf([&](const QString& name) {
+        if (name.endsWith(QLatin1String("-shm")))
+            return true;
+        return name.endsWith(QLatin1String("-wal")) && QFileInfo(folder + name).size() == 0;
+    });
+    return names;
+}
+
+void settleTableLogs(TDatabase& database) {
+    database.detachTables();
+    database.attachTables();
 }

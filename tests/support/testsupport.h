@@ -46,6 +46,14 @@ void makeOlderLayout(const QString& path, bool onlyIndexes = false);
 void writeFile(const QString& path, const QByteArray& data);
 QByteArray readFile(const QString& path);
 
+// The names less the engine's files beside attached tables that hold nothing yet: each "-shm"
+// and each empty "-wal". A log holding writes is kept, so it shows where it should not be.
+QStringList withoutEmptyTableLogs(const QString& folder, QStringList names);
+
+// Moves every write of the attached tables from the engine's log into the table files, so that
+// the files alone hold the tables (as maintenance does before it touches them).
+void settleTableLogs(TDatabase& database);
+
 // While alive, the calling thread's file permission checks apply even when the tests run as root:
 // the capabilities that bypass them are lowered from the thread's effective set and restored
 // afterwards. Does nothing for an ordinary user.

@@ -30,6 +30,14 @@ bool exists(const QString& folder, const QString& fileName) {
     return QFileInfo(resolve(folder, fileName)).isFile();
 }
 
+std::unique_ptr<SQLite::Database> openAlone(const QString& path) {
+    if (QFileInfo::exists(path + QStringLiteral("-journal")))
+        return std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READONLY);
+    const QString uri =
+        QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro&immutable=1");
+    return std::make_unique<SQLite::Database>(uri.toStdString(), SQLite::OPEN_READONLY | SQLite::OPEN_URI);
+}
+
 } // namespace datafiles
 
 TDatabase::TDatabase() = default;
@@ -78,7 +86,10 @@ std::unique_ptr<SQLite::Database> TDatabase::openReader() const {
 
 void TDatabase::applyPragmas(const QString& schemaName) {
     const QString schema = sql::quotedIdentifier(schemaName);
-    db_->exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema).toStdString());
+    // A write-ahead log lets the program write while a worker reads the same table (an export,
+    // a print, the background check): the reader keeps the table as it was when its read began.
+    // Every write touches one file, so the log's atomicity per file is all a write needs.
+    db_->exec(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(schema).toStdString());
     db_->exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema).toStdString());
 }
 
@@ -123,10 +134,38 @@ void TDatabase::attachTables() {
         throw HoralynError(failures.join(QLatin1Char('\n')));
 }
 
+void TDatabase::checkpoint(const TableDef& table) {
+    const QString path = datafiles::resolve(folder_, table.qfileName());
+    int busy = 0;
+    try {
+        SQLite::Statement checkpoint(*db_, QStringLiteral("PRAGMA %1.wal_checkpoint(TRUNCATE)")
+                                               .arg(sql::quotedIdentifier(table.qschemaName()))
+                                               .toStdString());
+        if (checkpoint.executeStep())
+            busy = checkpoint.getColumn(0).getInt();
+    } catch (const std::exception& error) {
+        throw HoralynError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
+                                                        QString::fromUtf8(error.what())));
+    }
+    if (busy != 0)
+        throw HoralynError(
+            QCoreApplication::translate("Database",
+                                        "The data file %1 is still being read by another part of the "
+                                        "program (an export, a print or the check of the files). Try "
+                                        "again when it is done.")
+                .arg(QDir::toNativeSeparators(path)));
+}
+
 void TDatabase::detachTables() {
     if (!db_)
         return;
     closeAllDatasets();
+    // Before anything copies or replaces a table file, every write is moved from the log into
+    // the file itself, and the log is emptied: a file copied alone is then whole, and a log left
+    // beside a replaced file holds nothing to be read into it.
+    for (const TableDef& table : schema::tables())
+        if (attached_.contains(&table))
+            checkpoint(table);
     for (const TableDef& table : schema::tables()) {
         if (!attached_.contains(&table))
             continue;

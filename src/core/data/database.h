@@ -37,7 +37,10 @@ public:
     // Attaches every table file that exists in the folder. A file that cannot be attached does not
     // stop the others; the engine's texts of all failures are raised together afterwards.
     void attachTables();
-    // Detaches every table file, leaving the connection open on the same folder.
+    // Detaches every table file, leaving the connection open on the same folder. Each file is
+    // first brought up to date from the engine's write-ahead log, so that the file alone holds the
+    // table; throws HoralynError, with everything still attached, when a reader of the file keeps
+    // that from finishing.
     void detachTables();
     void disconnect();
 
@@ -62,6 +65,7 @@ public:
 
 private:
     void applyPragmas(const QString& schemaName);
+    void checkpoint(const TableDef& table);
 
     QString databaseName_;
     QString folder_;
@@ -76,5 +80,12 @@ namespace datafiles {
 // the plain joined path when no such file exists.
 QString resolve(const QString& folder, const QString& fileName);
 bool exists(const QString& folder, const QString& fileName);
+
+// Opens a table file that the program's connection does not hold, read only, as the file alone:
+// the engine's write-ahead log beside it is neither read nor made. Maintenance reads files only
+// once every write is in the file itself, and reading one this way leaves no log files behind in
+// a folder of copies. A file beside a rollback journal is opened the usual way, so that an
+// interrupted write is undone before it is read. Throws the engine's exception.
+std::unique_ptr<SQLite::Database> openAlone(const QString& path);
 
 } // namespace datafiles

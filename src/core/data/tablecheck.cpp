@@ -88,7 +88,10 @@ TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
         return result(TableFileState::Damaged,
                       tr("The data file %1 is empty: it holds no table. Use Repair to mend it.").arg(file));
     try {
-        SQLite::Database db(path.toStdString(), mend ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY);
+        const std::unique_ptr<SQLite::Database> opened =
+            mend ? std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE)
+                 : datafiles::openAlone(path);
+        SQLite::Database& db = *opened;
         const int applicationId = db.execAndGet("PRAGMA application_id").getInt();
         const int version = db.execAndGet("PRAGMA user_version").getInt();
         if (applicationId != 0 && applicationId != schema::kApplicationId)
@@ -118,10 +121,10 @@ TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
         if (!mend)
             return result(layout == Layout::Older ? TableFileState::Upgraded
                                                   : (stamp ? TableFileState::Stamped : TableFileState::Ours));
-        // Our files keep a rollback journal; the journal mode is set only once the file is known to
+        // Our files keep a write-ahead log; the journal mode is set only once the file is known to
         // be ours, so a file of another program keeps its own.
         if (layout == Layout::Older || stamp)
-            db.exec("PRAGMA journal_mode = DELETE");
+            db.exec("PRAGMA journal_mode = WAL");
         if (layout == Layout::Older)
             upgrade(db, table);
         if (stamp) {

@@ -204,6 +204,8 @@ qint64 recoverRows(const QString& damaged, const QString& rebuilt, const TableDe
                     add(row);
         });
     transaction.commit();
+    // As the file it replaces: written through a log, so the next attach changes nothing in it.
+    db.exec("PRAGMA journal_mode = WAL");
     return recovered;
 }
 

@@ -32,6 +32,12 @@ void replaceWithNewCopy(const QString& folder, const QString& path, const TableD
     }
     fileops::step();
     write(partial);
+    {
+        // As the file it replaces: written through a log, so the next attach changes nothing in
+        // it. The engine removes the log files it makes here when it closes the file.
+        SQLite::Database db(partial.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA journal_mode = WAL");
+    }
     fileops::syncPath(partial);
     if (const std::optional<QString> problem = checkTableFile(partial, table.qsqlName()))
         throw HoralynError(*problem);
@@ -42,7 +48,8 @@ void replaceWithNewCopy(const QString& folder, const QString& path, const TableD
 
 std::optional<QString> checkTableFile(const QString& path, const QString& sqlName) {
     try {
-        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        const std::unique_ptr<SQLite::Database> opened = datafiles::openAlone(path);
+        SQLite::Database& db = *opened;
         // Field length rules are the program's own, not the file's soundness: not checked here.
         db.exec("PRAGMA ignore_check_constraints = ON");
         // Pages are read straight from the file's mapping instead of being copied into a cache.

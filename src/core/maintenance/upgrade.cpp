@@ -27,7 +27,8 @@ QString tr(const char* text) {
 
 bool lacksIndexes(const QString& path, const TableDef& table) {
     try {
-        SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
+        const std::unique_ptr<SQLite::Database> opened = datafiles::openAlone(path);
+        SQLite::Database& db = *opened;
         if (db.execAndGet("PRAGMA application_id").getInt() != schema::kApplicationId)
             return false; // a file made by another program is used as it is
         SQLite::Statement exists(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");

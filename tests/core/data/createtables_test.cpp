@@ -151,8 +151,12 @@ const std::vector<ExpectedTable>& expectedTables() {
     return tables;
 }
 
+// The files of the folder, less the engine's logs beside the attached tables.
 QStringList filesIn(const QString& folder) {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeIf([](const QString& name) {
+        return name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm"));
+    });
     return names;
 }
 

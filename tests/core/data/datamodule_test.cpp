@@ -6,6 +6,8 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
@@ -392,4 +394,42 @@ TEST(DataModuleReader, ReadsTheAttachedTablesInAFolderWithAnyName) {
     // Read only: the worker can never change a table file.
     EXPECT_THROW(reader->exec("DELETE FROM CLIENT"), SQLite::Exception);
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 1);
+}
+
+// A worker reading a table for minutes (an export, a print, the background check) holds a read of
+// it open; the program's own writes meanwhile (a timer's stop, an editor's save) commit at once
+// rather than waiting for the read to end and failing.
+TEST(DataModuleReader, AWriteCommitsAtOnceWhileAWorkerReadsTheTable) {
+    TempFolder folder;
+    TdmData data;
+    data.DataModuleCreate(folder.path());
+    for (int i = 0; i < 3; ++i)
+        rows::addClient(data, QStringLiteral("Client %1").arg(i));
+    const std::unique_ptr<SQLite::Database> reader = data.MainDB.openReader();
+    SQLite::Statement reading(*reader, "SELECT CL_Name FROM CLIENT ORDER BY CL_Name");
+    ASSERT_TRUE(reading.executeStep()); // the read stays open, mid-way
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_NO_THROW(rows::addClient(data, QStringLiteral("Written meanwhile")));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 4);
+    // The reader goes on with the table as it was when its read began.
+    int seen = 1;
+    while (reading.executeStep())
+        ++seen;
+    EXPECT_EQ(seen, 3);
+
+    // Before any of the table files is copied or replaced, everything written is in the file
+    // itself: nothing is left only in the engine's log beside it.
+    reading.reset();
+    data.MainDB.closeAllDatasets();
+    data.MainDB.detachTables();
+    for (const char* name : {"client.dat-wal", "client.dat-shm"})
+        EXPECT_TRUE(!QFileInfo::exists(folder.file(QString::fromLatin1(name))) ||
+                    QFileInfo(folder.file(QString::fromLatin1(name))).size() == 0 ||
+                    QString::fromLatin1(name).endsWith(QLatin1String("shm")))
+            << name;
+    SQLite::Database alone(folder.file(QStringLiteral("client.dat")).toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(alone.execAndGet("SELECT count(*) FROM CLIENT").getInt(), 4);
 }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
@@ -225,6 +226,18 @@ bool hasOnlyKnownNames(const FolderBytes& now, const FolderBytes& before, const 
     return true;
 }
 
+// The next start attaches the tables, which reads into each file whatever the engine's log beside
+// it holds, and the program's orderly end removes the log files.
+void openAndCloseTables(const QString& folder) {
+    for (const TableDef& table : schema::tables()) {
+        const QString path = folder + table.qfileName();
+        if (!QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm")))
+            continue;
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+}
+
 } // namespace
 
 TEST_P(CrashSweep, EveryStepLeavesEachFolderWholeAfterTheNextStart) {
@@ -253,6 +266,7 @@ TEST_P(CrashSweep, EveryStepLeavesEachFolderWholeAfterTheNextStart) {
             // The next start.
             try {
                 RecoverInterruptedMaintenance(folders.data, folders.backup);
+                openAndCloseTables(folders.data);
             } catch (const std::exception& error) {
                 ADD_FAILURE() << error.what();
                 ++tally.unstartable;

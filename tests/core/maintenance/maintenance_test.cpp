@@ -45,8 +45,8 @@ std::map<QString, QByteArray> snapshot(const QString& folder) {
 }
 
 QStringList entries(const QString& folder) {
-    QStringList names =
-        QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    QStringList names = withoutEmptyTableLogs(
+        folder, QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot));
     names.sort();
     return names;
 }
@@ -83,6 +83,20 @@ protected:
     QString backupFolder = backupParent.path() + QStringLiteral("Backup/Nested/");
     QStringList shown;
     MaintenanceStatus status = [this](const QString& text) { shown << text; };
+
+    // The data folder's entries, every write moved from the engine's log into the files first.
+    QStringList dataEntries() {
+        if (data.MainDB.connected())
+            settleTableLogs(data.MainDB);
+        return entries(dataFolder);
+    }
+
+    // The data files' bytes, every write moved from the engine's log into them first.
+    std::map<QString, QByteArray> dataSnapshot() {
+        if (data.MainDB.connected())
+            settleTableLogs(data.MainDB);
+        return snapshot(dataFolder);
+    }
 
     // Many clients with long notes, so the table spans many pages; in one transaction for speed.
     std::map<QString, QString> addClients(int count) {
@@ -157,7 +171,7 @@ TEST_F(Maintenance, BackupCreatesTheFolderWithTheFiveTablesAndTheNextBackupRepla
     backup();
     EXPECT_EQ(shown, statusTexts(QStringLiteral("Backing up "), kFiles));
     EXPECT_EQ(entries(backupFolder), sorted(kFiles)); // nothing else left behind
-    EXPECT_EQ(snapshot(backupFolder), snapshot(dataFolder));
+    EXPECT_EQ(snapshot(backupFolder), dataSnapshot());
     expectQueriesWork();
 
     const auto first = snapshot(backupFolder);
@@ -166,7 +180,7 @@ TEST_F(Maintenance, BackupCreatesTheFolderWithTheFiveTablesAndTheNextBackupRepla
     backup();
     EXPECT_EQ(shown.last(), QStringLiteral("Backing up vehicle.dat"));
     EXPECT_NE(snapshot(backupFolder)[QStringLiteral("client.dat")], first.at(QStringLiteral("client.dat")));
-    EXPECT_EQ(snapshot(backupFolder), snapshot(dataFolder));
+    EXPECT_EQ(snapshot(backupFolder), dataSnapshot());
     EXPECT_EQ(entries(backupFolder), sorted(kFiles));
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 2);
 }
@@ -195,8 +209,8 @@ TEST_F(Maintenance, RestoreReplacesAllFiveTables) {
     shown.clear();
     restore();
     EXPECT_EQ(shown, statusTexts(QStringLiteral("Restoring "), kFiles));
-    EXPECT_EQ(snapshot(dataFolder), saved);
-    EXPECT_EQ(entries(dataFolder), sorted(kFiles));
+    EXPECT_EQ(dataSnapshot(), saved);
+    EXPECT_EQ(dataEntries(), sorted(kFiles));
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 1);
     EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), 1);
     expectQueriesWork();
@@ -255,7 +269,7 @@ TEST_F(Maintenance, RestoreFromAnIncompleteOrDamagedBackupChangesNoDataFile) {
         backup();
         test.spoil(backupFolder);
         rows::addClient(data, QStringLiteral("Newer than the backup"));
-        const auto before = snapshot(dataFolder);
+        const auto before = dataSnapshot();
         try {
             restore();
             ADD_FAILURE() << "restore did not fail";
@@ -264,8 +278,8 @@ TEST_F(Maintenance, RestoreFromAnIncompleteOrDamagedBackupChangesNoDataFile) {
             EXPECT_TRUE(error.message().contains(QLatin1String(test.words))) << error.what();
             EXPECT_TRUE(error.message().contains(QLatin1String("No data file was changed"))) << error.what();
         }
-        EXPECT_EQ(snapshot(dataFolder), before);
-        EXPECT_EQ(entries(dataFolder), sorted(kFiles));
+        EXPECT_EQ(dataSnapshot(), before);
+        EXPECT_EQ(dataEntries(), sorted(kFiles));
         expectQueriesWork();
     }
 }
@@ -326,14 +340,14 @@ TEST_F(Maintenance, RestoreOfABackupTableWithAnotherLayoutChangesNoDataFile) {
         foreign.exec("CREATE TABLE VEHICLE (Plate TEXT, Owner TEXT)");
     }
     data.MainDB.detachTables();
-    const auto before = snapshot(dataFolder);
+    const auto before = dataSnapshot();
     try {
         maintenance::copyDataFiles(true, dataFolder, backupFolder, status);
         ADD_FAILURE() << "restore did not fail";
     } catch (const HoralynError& error) {
         EXPECT_TRUE(error.message().contains(QLatin1String("vehicle.dat"))) << error.what();
     }
-    EXPECT_EQ(snapshot(dataFolder), before);
+    EXPECT_EQ(dataSnapshot(), before);
 }
 
 TEST_F(Maintenance, BackupThatCannotReplaceOneTablePutsTheOthersBack) {
@@ -415,7 +429,7 @@ TEST_F(Maintenance, RepairRebuildsADamagedTableFromItsReadableRowsAndKeepsTheOri
     damageFile(dataFolder + QStringLiteral("client.dat"));
     const QByteArray damaged = readFile(dataFolder + QStringLiteral("client.dat"));
     data.MainDB.attachTables();
-    const auto others = snapshot(dataFolder);
+    const auto others = dataSnapshot();
 
     const RepairReport report = RepairTables(data, datetime::encode(2024, 5, 6, 7, 8, 9), status);
 
@@ -524,12 +538,12 @@ TEST_F(Maintenance, RepairReportsAFileThatIsNoDatabaseAndStillRepairsTheOthers) 
 
 TEST_F(Maintenance, RepairOfSoundTablesChangesNothing) {
     addSomeRows();
-    const auto before = snapshot(dataFolder);
+    const auto before = dataSnapshot();
     const RepairReport report = RepairTables(data, kNow, status);
     EXPECT_FALSE(report.anyDamaged());
     EXPECT_EQ(report.tables.size(), 5u);
-    EXPECT_EQ(snapshot(dataFolder), before);
-    EXPECT_EQ(entries(dataFolder), sorted(kFiles));
+    EXPECT_EQ(dataSnapshot(), before);
+    EXPECT_EQ(dataEntries(), sorted(kFiles));
     EXPECT_EQ(shown.last(), QStringLiteral(" "));
     expectQueriesWork();
 }
@@ -540,6 +554,7 @@ TEST_F(Maintenance, OptimizeKeepsEveryRowAndTheTableProperties) {
     data.MainDB.db().exec("DELETE FROM CLIENT WHERE CAST(substr(CL_Name, 8) AS INTEGER) % 2 = 0");
     const int clients = rows::count(data, QStringLiteral("Client"));
     const auto names = clientNames();
+    settleTableLogs(data.MainDB);
     const qint64 sizeBefore = QFileInfo(dataFolder + QStringLiteral("client.dat")).size();
 
     OptimizeTables(data, status);
@@ -552,7 +567,7 @@ TEST_F(Maintenance, OptimizeKeepsEveryRowAndTheTableProperties) {
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), clients);
     EXPECT_EQ(clientNames(), names);
     EXPECT_EQ(rows::count(data, QStringLiteral("Timesheet")), 1);
-    EXPECT_EQ(entries(dataFolder), sorted(kFiles));
+    EXPECT_EQ(dataEntries(), sorted(kFiles));
     expectQueriesWork();
     SQLite::Database file((dataFolder + QStringLiteral("client.dat")).toStdString(), SQLite::OPEN_READONLY);
     EXPECT_EQ(file.execAndGet("PRAGMA application_id").getInt(), schema::kApplicationId);
@@ -565,7 +580,7 @@ TEST_F(Maintenance, OptimizeStopsAtADamagedTable) {
     data.MainDB.detachTables();
     damageFile(dataFolder + QStringLiteral("timesheet.dat"));
     data.MainDB.attachTables();
-    const auto before = snapshot(dataFolder);
+    const auto before = dataSnapshot();
     try {
         OptimizeTables(data, status);
         ADD_FAILURE() << "optimize did not fail";
@@ -577,6 +592,6 @@ TEST_F(Maintenance, OptimizeStopsAtADamagedTable) {
     EXPECT_EQ(readFile(dataFolder + QStringLiteral("timesheet.dat")),
               before.at(QStringLiteral("timesheet.dat")));
     EXPECT_EQ(readFile(dataFolder + QStringLiteral("vehicle.dat")), before.at(QStringLiteral("vehicle.dat")));
-    EXPECT_EQ(entries(dataFolder), sorted(kFiles));
+    EXPECT_EQ(dataEntries(), sorted(kFiles));
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 0);
 }

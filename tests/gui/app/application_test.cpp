@@ -214,6 +214,8 @@ TEST(Startup, ADamagedTableIsFoundInTheBackground) {
         for (int i = 0; i < 400; ++i)
             rows::addClient(db.data,
                             QStringLiteral("Client %1 with a name long enough to fill pages").arg(i));
+        // Damage in the file itself, as a disk would make it, not in rows still in the log.
+        settleTableLogs(db.data.MainDB);
         if (c.damaged)
             damageFile(db.folder.file(QStringLiteral("client.dat")));
         ScriptedPrompter prompter;

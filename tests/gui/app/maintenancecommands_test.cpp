@@ -95,6 +95,7 @@ TEST_F(MaintenanceCommands, AnythingButYesDoesNothingNotEvenCloseTheDatasets) {
     BackupOrRestore(data, options, status, false); // a backup to restore from
     const QByteArray client = readFile(dataFile(QStringLiteral("client.dat")));
     rows::addClient(data, QStringLiteral("Not in the backup"));
+    settleTableLogs(data.MainDB);
     const QByteArray changed = readFile(dataFile(QStringLiteral("client.dat")));
     for (const Asking& command : kAskingCommands) {
         for (const Prompter::Answer answer : {Prompter::Answer::No, Prompter::Answer::Closed}) {
@@ -365,7 +366,9 @@ TEST(MaintenanceStartUp, TheMainWindowFinishesAnInterruptedRestoreBeforeOpeningT
         EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 1);
     }
-    QStringList entries = QDir(dataFolder).entryList(QDir::Files | QDir::Hidden);
+    settleTableLogs(data.MainDB);
+    QStringList entries =
+        withoutEmptyTableLogs(dataFolder, QDir(dataFolder).entryList(QDir::Files | QDir::Hidden));
     entries.sort();
     EXPECT_EQ(entries, (QStringList{QStringLiteral("account.dat"), QStringLiteral("client.dat"),
                                     QStringLiteral("project.dat"), QStringLiteral("timesheet.dat"),

@@ -193,6 +193,8 @@ TEST_F(PeriodicBackupInMainWindow, BacksUpTheDataFilesAndKeepsThePreviousOneOnFa
     const QByteArray good = readFile(backupClient);
 
     rows::addClient(data, QStringLiteral("Beta"));
+    // Damage in the file itself, as a disk would make it, not in rows still in the log.
+    settleTableLogs(data.MainDB);
     damageFile(program.file(QStringLiteral("Data/client.dat")));
     window.Shell->PeriodicBackup->Tick(now + minutes(10));
     window.Shell->PeriodicBackup->waitForFinished();
