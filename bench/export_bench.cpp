@@ -10,11 +10,11 @@
 // the CSV export's time at a million rows (RTF 1.65 GB); Word 100,000 rows 2.4 s of CPU.
 #include "core/data/attributes.h"
 #include "core/data/datamodule.h"
-#include "core/types/guid.h"
 #include "core/export/exporter.h"
 #include "core/lists/listpages.h"
 #include "core/lists/listresult.h"
 #include "core/lists/listsql.h"
+#include "core/types/guid.h"
 #include "generator/datagenerator.h"
 
 #include <QCoreApplication>
@@ -23,8 +23,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <SQLiteCpp/Database.h>
-#include <benchmark/benchmark.h>
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <thread>
 
 namespace {

@@ -116,8 +116,11 @@ TdmData& data() {
 void BM_PrintMillionRowList(benchmark::State& state) {
     const qint64 limit = state.range(0);
     const ListPageDef& page = listpages::timesheets();
-    const ListStatement statement{QStringLiteral("Timesheet"), QStringLiteral("*"),
-                                  QString::fromLatin1(page.joinClause), {}, QStringLiteral("CL_NAME ASC")};
+    const ListStatement statement{QStringLiteral("Timesheet"),
+                                  QStringLiteral("*"),
+                                  QString::fromLatin1(page.joinClause),
+                                  {},
+                                  QStringLiteral("CL_NAME ASC")};
     data();
     for (auto _ : state) {
         const qint64 before = statusBytes("VmRSS:");

@@ -144,16 +144,15 @@ void TDatabase::checkpoint(const TableDef& table) {
         if (checkpoint.executeStep())
             busy = checkpoint.getColumn(0).getInt();
     } catch (const std::exception& error) {
-        throw HoralynError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
-                                                        QString::fromUtf8(error.what())));
+        throw HoralynError(
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(error.what())));
     }
     if (busy != 0)
-        throw HoralynError(
-            QCoreApplication::translate("Database",
-                                        "The data file %1 is still being read by another part of the "
-                                        "program (an export, a print or the check of the files). Try "
-                                        "again when it is done.")
-                .arg(QDir::toNativeSeparators(path)));
+        throw HoralynError(QCoreApplication::translate(
+                               "Database", "The data file %1 is still being read by another part of the "
+                                           "program (an export, a print or the check of the files). Try "
+                                           "again when it is done.")
+                               .arg(QDir::toNativeSeparators(path)));
 }
 
 void TDatabase::detachTables() {

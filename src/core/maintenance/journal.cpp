@@ -146,9 +146,9 @@ void playBack(const QString& folder, const Journal& journal) {
 
 void removeLeftovers(const QString& folder) {
     static const QRegularExpression leftoverFile(
-        QStringLiteral(
-            "^((client|project|timesheet|account|vehicle)\\.dat(\\.[A-Za-z0-9]{6}\\.partial(-wal|-shm|-journal)?|"
-            "\\.previous)|replace\\.journal\\.[A-Za-z0-9]{6}\\.partial)$"),
+        QStringLiteral("^((client|project|timesheet|account|vehicle)\\.dat(\\.[A-Za-z0-9]{6}\\.partial(-wal|-"
+                       "shm|-journal)?|"
+                       "\\.previous)|replace\\.journal\\.[A-Za-z0-9]{6}\\.partial)$"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression repairFolder(QStringLiteral("^\\.repair-[A-Za-z0-9]{6}$"));
     const QDir dir(folder);

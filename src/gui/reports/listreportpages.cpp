@@ -57,12 +57,15 @@ QString tr(const char* text) {
 ListReportPages::ListReportPages(RowSource& rows, ReportTemplate reportTemplate, ReportInput input,
                                  QSizeF pageSize, const ListPrintParts& parts)
     : ReportPages(pageSize), rows_(rows), reader_(rows, UserFormats::current()),
-      template_(std::move(reportTemplate)), input_(std::move(input)), parts_(parts), rowCount_(rows.rowCount()) {
+      template_(std::move(reportTemplate)), input_(std::move(input)), parts_(parts),
+      rowCount_(rows.rowCount()) {
     parts_.rowsPerPart = std::max<qint64>(parts_.rowsPerPart, 1);
-    parts_.partsHeld = std::max(parts_.partsHeld, 2); // a page may show the end of one part and the start of the next
+    parts_.partsHeld =
+        std::max(parts_.partsHeld, 2); // a page may show the end of one part and the start of the next
     rowTable_ = findRowTable();
     if (rowTable_.frameIndex < 0) {
-        qCInfo(lcReports) << "the rows of" << template_.fileName << "are not table rows; the list is laid out whole";
+        qCInfo(lcReports) << "the rows of" << template_.fileName
+                          << "are not table rows; the list is laid out whole";
         parts_.rowsPerPart = std::numeric_limits<qint64>::max() - 1;
     }
     pending_.name = QString::fromLatin1(kListDataset);
@@ -152,7 +155,8 @@ void ListReportPages::measureColumns(QTextDocument& document) {
         const qreal end = c + 1 < columns
                               ? (right[static_cast<size_t>(c)] + left[static_cast<size_t>(c) + 1]) / 2
                               : frame.right();
-        widths << QTextLength(QTextLength::PercentageLength, std::max<qreal>(0, end - start) * 100 / frame.width());
+        widths << QTextLength(QTextLength::PercentageLength,
+                              std::max<qreal>(0, end - start) * 100 / frame.width());
         start = end;
     }
     columnWidths_ = widths;
@@ -167,7 +171,8 @@ std::vector<TextSpan> ListReportPages::partSpans(QTextDocument& document, int pa
     const std::vector<qreal> boundary = tableRowBoundaries(*table, *document.documentLayout());
     const int firstRow = rowTable_.rowsBefore;
     const int endRow = std::max(firstRow, table->rows() - rowTable_.rowsAfter);
-    const qreal top = part == 0 ? -std::numeric_limits<qreal>::max() : boundary[static_cast<size_t>(firstRow)];
+    const qreal top =
+        part == 0 ? -std::numeric_limits<qreal>::max() : boundary[static_cast<size_t>(firstRow)];
     const qreal bottom = last ? std::numeric_limits<qreal>::max() : boundary[static_cast<size_t>(endRow)];
     constexpr qreal kSlack = 0.01;
     const int headerRows = std::clamp(table->format().headerRowCount(), 0, firstRow);

@@ -79,7 +79,8 @@ std::vector<qreal> lineGaps(QTextTable& table, int first, int last, QAbstractTex
             if (!cell.isValid() || cell.row() != r || cell.column() != c)
                 continue;
             for (QTextBlock block = cell.firstCursorPosition().block();
-                 block.isValid() && block.position() <= cell.lastCursorPosition().position(); block = block.next()) {
+                 block.isValid() && block.position() <= cell.lastCursorPosition().position();
+                 block = block.next()) {
                 const QTextLayout* text = block.layout();
                 if (!text)
                     continue;
@@ -154,7 +155,8 @@ void addTableRows(QTextTable& table, QAbstractTextDocumentLayout& layout, qreal 
     }
 }
 
-void addBlockLines(const QTextBlock& block, QAbstractTextDocumentLayout& layout, std::vector<TextSpan>& spans) {
+void addBlockLines(const QTextBlock& block, QAbstractTextDocumentLayout& layout,
+                   std::vector<TextSpan>& spans) {
     const QTextLayout* lines = block.layout();
     if (!lines || lines->lineCount() == 0)
         return;

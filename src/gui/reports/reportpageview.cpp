@@ -90,9 +90,11 @@ void ReportPageView::paintEvent(QPaintEvent* event) {
     const qreal step = pageStep();
     const qreal top = verticalScrollBar()->value();
     const int first = std::max(0, static_cast<int>((top + event->rect().top()) / step));
-    const int last = std::min(pages_.pageCount() - 1, static_cast<int>((top + event->rect().bottom()) / step));
+    const int last =
+        std::min(pages_.pageCount() - 1, static_cast<int>((top + event->rect().bottom()) / step));
     const qreal sheetWidth = paper_.width() * zoom_;
-    const qreal left = std::max<qreal>(kGap, (viewport()->width() - sheetWidth) / 2) - horizontalScrollBar()->value();
+    const qreal left =
+        std::max<qreal>(kGap, (viewport()->width() - sheetWidth) / 2) - horizontalScrollBar()->value();
     const int total = pages_.isComplete() ? pages_.pageCount() : 0;
     for (int index = first; index <= last; ++index) {
         const QRectF sheet(left, kGap + index * step - top, sheetWidth, paper_.height() * zoom_);

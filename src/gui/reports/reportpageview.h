@@ -31,7 +31,7 @@ private:
 
     ReportPages& pages_;
     QString title_;
-    QSizeF paper_;      // the whole sheet, in layout units
+    QSizeF paper_;       // the whole sheet, in layout units
     QPointF textOrigin_; // where the text area starts on the sheet
     qreal zoom_ = 1;
     bool fitWidth_ = true;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QPrintDialog>
@@ -70,18 +71,22 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<ReportPages> pages, con
     resize(900, 760);
 
     auto* toolBar = new QToolBar(this);
-    printAction_ = toolBar->addAction(style()->standardIcon(QStyle::SP_FileIcon), tr("&Print ..."), this,
-                                      &ReportPreviewDialog::print);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    printAction_ = toolBar->addAction(
+        QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
+        tr("&Print ..."), this, &ReportPreviewDialog::print);
     printAction_->setObjectName(QStringLiteral("PrintAction"));
     printAction_->setToolTip(tr("Print the report."));
-    pdfAction_ = toolBar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Save as &PDF ..."),
-                                    this, &ReportPreviewDialog::savePdf);
+    pdfAction_ = toolBar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                    tr("Save as &PDF ..."), this, &ReportPreviewDialog::savePdf);
     pdfAction_->setObjectName(QStringLiteral("SavePdfAction"));
     pdfAction_->setToolTip(tr("Save the report as a PDF file."));
     toolBar->addSeparator();
-    QAction* zoomIn = toolBar->addAction(tr("Zoom &In"), this, [this] { view_->setZoom(view_->zoom() * 1.25); });
+    QAction* zoomIn =
+        toolBar->addAction(tr("Zoom &In"), this, [this] { view_->setZoom(view_->zoom() * 1.25); });
     zoomIn->setShortcut(QKeySequence::ZoomIn);
-    QAction* zoomOut = toolBar->addAction(tr("Zoom &Out"), this, [this] { view_->setZoom(view_->zoom() / 1.25); });
+    QAction* zoomOut =
+        toolBar->addAction(tr("Zoom &Out"), this, [this] { view_->setZoom(view_->zoom() / 1.25); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
     toolBar->addAction(tr("Fit &Width"), this, [this] { view_->fitWidth(); });
 
@@ -177,9 +182,9 @@ void ReportPreviewDialog::updateStatus() {
         return;
     }
     progress_->setValue(pages_->percentDone());
-    status_->setText(tr("Laying out the pages: %1 of about %2 ... Printing waits until all are laid out.")
-                         .arg(QLocale().toString(pages_->pageCount()),
-                              QLocale().toString(pages_->expectedPageCount())));
+    status_->setText(
+        tr("Laying out the pages: %1 of about %2 ... Printing waits until all are laid out.")
+            .arg(QLocale().toString(pages_->pageCount()), QLocale().toString(pages_->expectedPageCount())));
 }
 
 void ReportPreviewDialog::print() {

@@ -8,8 +8,8 @@
 #include "core/types/logging.h"
 #include "core/types/userformats.h"
 #include "gui/common/prompter.h"
-#include "gui/reports/reportdocument.h"
 #include "gui/reports/listreportpages.h"
+#include "gui/reports/reportdocument.h"
 #include "gui/reports/reportpages.h"
 #include "gui/reports/reportpreview.h"
 
@@ -17,9 +17,9 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScopeGuard>
 #include <QLocale>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QThread>
 #include <atomic>
@@ -42,7 +42,7 @@ struct BuildState {
 // painting thread's). A build cancelled while on its thread stops at its next printed value (or
 // after reading the HTML, which cannot be interrupted) and its result is dropped.
 std::unique_ptr<ReportPages> buildInBackground(QWidget* parent, QString templateText, QString templateName,
-                                                 ReportInput input, QPageLayout layout) {
+                                               ReportInput input, QPageLayout layout) {
     auto state = std::make_shared<BuildState>();
     QThread* guiThread = QThread::currentThread();
     QThread* worker = QThread::create([state, guiThread, text = std::move(templateText),
@@ -126,7 +126,7 @@ void addCommonVariables(ReportInput& input) {
 } // namespace
 
 std::unique_ptr<ReportPages> PrepareReport(QWidget* parent, const QString& reportsFolder,
-                                             const QString& templateName, ReportInput input) {
+                                           const QString& templateName, ReportInput input) {
     ReportTemplate found = openReportTemplate(reportsFolder, templateName);
     addCommonVariables(input);
     return buildInBackground(parent, std::move(found.text), std::move(found.fileName), std::move(input),

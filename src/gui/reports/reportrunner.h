@@ -14,7 +14,7 @@ class ReportPages;
 // can cancel, and lays it out for the default page. Nothing when the user cancelled. Throws
 // HoralynError when the template is missing or faulty; that is checked before any work starts.
 std::unique_ptr<ReportPages> PrepareReport(QWidget* parent, const QString& reportsFolder,
-                                             const QString& templateName, ReportInput input);
+                                           const QString& templateName, ReportInput input);
 
 // Prepares the report and shows its preview. Errors are reported; no preview is shown then.
 void PreviewReport(QWidget* parent, const QString& reportsFolder, const QString& templateName,

@@ -231,7 +231,8 @@ bool hasOnlyKnownNames(const FolderBytes& now, const FolderBytes& before, const 
 void openAndCloseTables(const QString& folder) {
     for (const TableDef& table : schema::tables()) {
         const QString path = folder + table.qfileName();
-        if (!QFileInfo::exists(path + QStringLiteral("-wal")) && !QFileInfo::exists(path + QStringLiteral("-shm")))
+        if (!QFileInfo::exists(path + QStringLiteral("-wal")) &&
+            !QFileInfo::exists(path + QStringLiteral("-shm")))
             continue;
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
         db.exec("PRAGMA wal_checkpoint(TRUNCATE)");

@@ -146,8 +146,10 @@ TEST(PrintList, ALongListIsLaidOutAPartAtATimeInBoundedMemory) {
         }
         EXPECT_TRUE(pageTexts[0].contains(QStringLiteral("2000 records"))) << pageTexts[0].toStdString();
         for (int page = 0; page < pageTexts.size(); ++page) {
-            const QString firstLine = pageTexts[page].section(QLatin1Char('\n'), page == 0 ? 2 : 0, page == 0 ? 2 : 0);
-            EXPECT_TRUE(firstLine.startsWith(QStringLiteral("Name"))) << page << ": " << firstLine.toStdString();
+            const QString firstLine =
+                pageTexts[page].section(QLatin1Char('\n'), page == 0 ? 2 : 0, page == 0 ? 2 : 0);
+            EXPECT_TRUE(firstLine.startsWith(QStringLiteral("Name")))
+                << page << ": " << firstLine.toStdString();
             if (page > 0) {
                 EXPECT_FALSE(pageTexts[page].contains(QStringLiteral("List Clients Report"))) << page;
             }

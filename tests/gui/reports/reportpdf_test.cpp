@@ -72,7 +72,8 @@ QString rowsOfManyLines() {
         QStringList cell;
         for (int k = 1; k <= lines; ++k)
             cell << QStringLiteral("R%1L%2").arg(i).arg(k);
-        html += QStringLiteral("<tr><td>R%1</td><td>%2</td></tr>").arg(i).arg(cell.join(QStringLiteral("<br>")));
+        html +=
+            QStringLiteral("<tr><td>R%1</td><td>%2</td></tr>").arg(i).arg(cell.join(QStringLiteral("<br>")));
     }
     return html + QStringLiteral("</table><p>The end</p></body></html>");
 }

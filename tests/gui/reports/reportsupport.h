@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QDialog>
 #include "gui/reports/reportpages.h"
 #include "gui/reports/reportpreview.h"
+#include <QCoreApplication>
+#include <QDialog>
 
 #include <QString>
 #include <QStringList>
