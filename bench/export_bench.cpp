@@ -16,6 +16,7 @@
 #include "core/lists/listsql.h"
 #include "core/types/guid.h"
 #include "generator/datagenerator.h"
+#include "processmemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,23 +47,6 @@ TdmData& data() {
 QString outputFolder() {
     static QTemporaryDir dir;
     return dir.path() + QLatin1Char('/');
-}
-
-qint64 statusBytes(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
-// Starts a new peak of the resident size from here.
-void resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
 }
 
 // The Timesheets page as it opens: joined, ordered by the client's name.
@@ -102,15 +86,14 @@ void BM_Export(benchmark::State& state) {
     for (auto _ : state) {
         ListResult result(data().MainDB);
         result.open(timesheets(), columns);
-        const qint64 before = statusBytes("VmRSS:");
-        resetPeak();
+        const qint64 before = processmemory::startPeak();
         std::unique_ptr<RowSource> source = result.rows(columns);
         FirstRows first(*source, limit);
         exportToFile(first, options, path, [&](qint64 written) {
             rows = written;
             return true;
         });
-        growth = statusBytes("VmHWM:") - before;
+        growth = processmemory::peakBytes() - before;
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["peak_growth_MB"] = static_cast<double>(growth) / 1e6;

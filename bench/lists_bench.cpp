@@ -11,6 +11,7 @@
 #include "core/types/userformats.h"
 #include "generator/datagenerator.h"
 #include "gui/lists/listpages.h"
+#include "processmemory.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -55,32 +56,9 @@ TdmData& data() {
     return *module;
 }
 
-qint64 statusBytes(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
-qint64 residentBytes() {
-    return statusBytes("VmRSS:");
-}
-
-// The peak of the process's memory from here on: the kernel's high-water mark is set back to the
-// present size.
-qint64 startPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-    return residentBytes();
-}
-
-qint64 peakBytes() {
-    return statusBytes("VmHWM:");
-}
+using processmemory::peakBytes;
+using processmemory::residentBytes;
+using processmemory::startPeak;
 
 ListStatement timesheets(const QString& orderBy, const QString& where = {}) {
     const ListPageDef& page = listpages::timesheets();

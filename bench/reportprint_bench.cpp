@@ -13,6 +13,7 @@
 #include "gui/reports/listreportpages.h"
 #include "gui/reports/reportdocument.h"
 #include "gui/reports/reportpages.h"
+#include "processmemory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -86,22 +87,6 @@ void BM_LayOut(benchmark::State& state) {
     state.counters["pages"] = pages;
 }
 
-qint64 statusBytes(const char* key) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong() * 1024;
-    return 0;
-}
-
-void resetPeak() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 TdmData& data() {
     static TdmData* module = [] {
         auto* created = new TdmData;
@@ -123,8 +108,7 @@ void BM_PrintMillionRowList(benchmark::State& state) {
                                   QStringLiteral("CL_NAME ASC")};
     data();
     for (auto _ : state) {
-        const qint64 before = statusBytes("VmRSS:");
-        resetPeak();
+        const qint64 before = processmemory::startPeak();
         double firstPage = 0;
         double longestPart = 0;
         int pages = 0;
@@ -163,8 +147,8 @@ void BM_PrintMillionRowList(benchmark::State& state) {
         state.counters["longest_part_s"] = longestPart;
         state.counters["pages"] = pages;
         state.counters["rows"] = static_cast<double>(rows);
-        state.counters["peak_growth_MB"] = static_cast<double>(statusBytes("VmHWM:") - before) / 1e6;
-        state.counters["left_after_MB"] = static_cast<double>(statusBytes("VmRSS:") - before) / 1e6;
+        state.counters["peak_growth_MB"] = static_cast<double>(processmemory::peakBytes() - before) / 1e6;
+        state.counters["left_after_MB"] = static_cast<double>(processmemory::residentBytes() - before) / 1e6;
     }
 }
 
