@@ -146,17 +146,10 @@ bool ReportPreviewDialog::layOutStep() {
 
 bool ReportPreviewDialog::finishLayout() {
     stepTimer_.stop();
-    while (!pages_->isComplete()) {
-        try {
-            pages_->layOutMore();
-        } catch (const std::exception& error) {
-            fail(error);
-            return false;
-        }
+    while (layOutStep()) {
     }
-    view_->pagesChanged();
-    updateStatus();
-    return true;
+    // A failed part was reported and closed the preview; the pages stay incomplete then.
+    return pages_->isComplete();
 }
 
 void ReportPreviewDialog::cancelLayout() {
