@@ -56,9 +56,8 @@ QString tr(const char* text) {
 
 ListReportPages::ListReportPages(RowSource& rows, ReportTemplate reportTemplate, ReportInput input,
                                  QSizeF pageSize, const ListPrintParts& parts)
-    : ReportPages(pageSize), rows_(rows), reader_(rows, UserFormats::current()),
-      template_(std::move(reportTemplate)), input_(std::move(input)), parts_(parts),
-      rowCount_(rows.rowCount()) {
+    : ReportPages(pageSize), reader_(rows, UserFormats::current()), template_(std::move(reportTemplate)),
+      input_(std::move(input)), parts_(parts), rowCount_(rows.rowCount()) {
     parts_.rowsPerPart = std::max<qint64>(parts_.rowsPerPart, 1);
     parts_.partsHeld =
         std::max(parts_.partsHeld, 2); // a page may show the end of one part and the start of the next
@@ -114,16 +113,20 @@ QString ListReportPages::renderPart(const ReportDataset& dataset, bool last) {
     return renderReport(template_.text, input, template_.fileName);
 }
 
+void ListReportPages::applyColumnWidths(QTextDocument& document) const {
+    if (columnWidths_.isEmpty())
+        return;
+    if (QTextTable* table = tableAt(document, rowTable_.frameIndex);
+        table && table->columns() == columnWidths_.size()) {
+        QTextTableFormat format = table->format();
+        format.setColumnWidthConstraints(columnWidths_);
+        table->setFormat(format);
+    }
+}
+
 std::unique_ptr<QTextDocument> ListReportPages::makeDocument(const QString& html) const {
     auto document = parseReportDocument(html);
-    if (!columnWidths_.isEmpty()) {
-        if (QTextTable* table = tableAt(*document, rowTable_.frameIndex);
-            table && table->columns() == columnWidths_.size()) {
-            QTextTableFormat format = table->format();
-            format.setColumnWidthConstraints(columnWidths_);
-            table->setFormat(format);
-        }
-    }
+    applyColumnWidths(*document);
     document->setTextWidth(pageSize().width());
     return document;
 }
@@ -231,7 +234,7 @@ bool ListReportPages::layOutMore() {
     auto document = makeDocument(html);
     if (part == 0 && !last && rowTable_.frameIndex >= 0) {
         measureColumns(*document);
-        document = makeDocument(html);
+        applyColumnWidths(*document); // laid out again with them when next measured
     }
     addSource(part, partSpans(*document, part, last, records));
     if (!last || part > 0)

@@ -62,12 +62,12 @@ private:
     RowTable findRowTable();
     QString renderPart(const ReportDataset& dataset, bool last);
     std::unique_ptr<QTextDocument> makeDocument(const QString& html) const;
+    void applyColumnWidths(QTextDocument& document) const;
     void measureColumns(QTextDocument& document);
     std::vector<TextSpan> partSpans(QTextDocument& document, int part, bool last, qint64 records) const;
     void store(int part, const QString& html);
     void hold(int part, std::unique_ptr<QTextDocument> document);
 
-    RowSource& rows_;
     ListReportReader reader_;
     ReportTemplate template_;
     ReportInput input_;
