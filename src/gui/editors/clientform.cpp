@@ -1,7 +1,7 @@
 #include "gui/editors/clientform.h"
 
 #include "core/editors/editedkinds.h"
-#include "gui/timer/amountedit.h"
+#include "gui/common/amountedit.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "core/editors/editedrecord.h"
 #include "core/types/clock.h"
 #include "core/types/userformats.h"
-#include "gui/timer/amountedit.h"
+#include "gui/common/amountedit.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

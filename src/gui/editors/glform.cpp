@@ -2,7 +2,7 @@
 
 #include "core/editors/editedkinds.h"
 #include "gui/editors/clientprojectpick.h"
-#include "gui/timer/amountedit.h"
+#include "gui/common/amountedit.h"
 
 #include <QComboBox>
 #include <QDateEdit>

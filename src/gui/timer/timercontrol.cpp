@@ -15,7 +15,7 @@
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
 #include "gui/common/zullabel.h"
-#include "gui/timer/amountedit.h"
+#include "gui/common/amountedit.h"
 #include "gui/timer/interruptform.h"
 #include "gui/timer/pauseform.h"
 

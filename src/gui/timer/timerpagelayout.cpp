@@ -4,7 +4,7 @@
 #include "core/maintenance/maintenancestate.h"
 #include "gui/common/actions.h"
 #include "gui/common/zullabel.h"
-#include "gui/timer/amountedit.h"
+#include "gui/common/amountedit.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "core/settings/inifile.h"
 #include "editorfixture.h"
 #include "gui/editors/clientform.h"
-#include "gui/timer/amountedit.h"
+#include "gui/common/amountedit.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -6,7 +6,7 @@
 #include "gui/editors/projectform.h"
 #include "gui/editors/timesheetform.h"
 #include "gui/editors/vehicleform.h"
-#include "gui/timer/amountedit.h"
+#include "gui/common/amountedit.h"
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -3,7 +3,7 @@
 #include "core/maintenance/maintenancestate.h"
 #include "core/types/timehelpers.h"
 #include "gui/common/zullabel.h"
-#include "gui/timer/amountedit.h"
+#include "gui/common/amountedit.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

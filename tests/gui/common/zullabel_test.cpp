@@ -1,5 +1,5 @@
 #include "gui/common/zullabel.h"
-#include "gui/timer/amountedit.h"
+#include "gui/common/amountedit.h"
 
 #include <QValidator>
 #include <gtest/gtest.h>
