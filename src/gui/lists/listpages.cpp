@@ -3,7 +3,7 @@
 #include "core/data/businessobject.h"
 #include "core/lists/listcriteria.h"
 #include "gui/common/modal.h"
-#include "gui/lists/criteriaboxes.h"
+#include "gui/common/criteriaboxes.h"
 #include "gui/lists/listtablemodel.h"
 #include "gui/timer/projecttreeform.h"
 

@@ -9,7 +9,7 @@
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
 #include "gui/common/zullabel.h"
-#include "gui/lists/criteriaboxes.h"
+#include "gui/common/criteriaboxes.h"
 #include "gui/reports/errorindicator.h"
 #include "gui/reports/reportrunner.h"
 #include "gui/timer/projecttreeform.h"

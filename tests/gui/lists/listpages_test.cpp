@@ -2,7 +2,7 @@
 
 #include "core/data/businessobject.h"
 #include "gui/common/zullabel.h"
-#include "gui/lists/criteriaboxes.h"
+#include "gui/common/criteriaboxes.h"
 #include "gui/timer/projecttreeform.h"
 
 #include <QAction>

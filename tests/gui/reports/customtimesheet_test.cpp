@@ -1,6 +1,6 @@
 #include "core/types/clock.h"
 #include "gui/common/zullabel.h"
-#include "gui/lists/criteriaboxes.h"
+#include "gui/common/criteriaboxes.h"
 #include "gui/reports/customtimesheet.h"
 #include "gui/reports/errorindicator.h"
 #include "gui/timer/projecttreeform.h"
