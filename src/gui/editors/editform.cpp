@@ -9,7 +9,7 @@
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
 #include "gui/settings/maintainlistform.h"
-#include "gui/timer/projecttreeform.h"
+#include "gui/tree/projecttreeform.h"
 
 #include <QAbstractButton>
 #include <QAction>

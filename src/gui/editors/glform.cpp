@@ -1,8 +1,8 @@
 #include "gui/editors/glform.h"
 
 #include "core/editors/editedkinds.h"
-#include "gui/editors/clientprojectpick.h"
 #include "gui/common/amountedit.h"
+#include "gui/editors/clientprojectpick.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,9 +1,9 @@
 #include "gui/editors/projectform.h"
 
 #include "core/editors/editedkinds.h"
+#include "gui/common/amountedit.h"
 #include "gui/common/prompter.h"
 #include "gui/editors/clientprojectpick.h"
-#include "gui/common/amountedit.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,9 +1,9 @@
 #include "gui/editors/timesheetform.h"
 
 #include "core/editors/editedkinds.h"
+#include "gui/common/amountedit.h"
 #include "gui/common/prompter.h"
 #include "gui/editors/clientprojectpick.h"
-#include "gui/common/amountedit.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

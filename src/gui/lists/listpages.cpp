@@ -2,10 +2,10 @@
 
 #include "core/data/businessobject.h"
 #include "core/lists/listcriteria.h"
-#include "gui/common/modal.h"
 #include "gui/common/criteriaboxes.h"
+#include "gui/common/modal.h"
 #include "gui/lists/listtablemodel.h"
-#include "gui/timer/projecttreeform.h"
+#include "gui/tree/projecttreeform.h"
 
 #include <QGroupBox>
 #include <QLineEdit>

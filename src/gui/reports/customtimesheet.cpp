@@ -6,13 +6,13 @@
 #include "core/reports/timesheetreport.h"
 #include "core/types/clock.h"
 #include "core/types/userformats.h"
+#include "gui/common/criteriaboxes.h"
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
 #include "gui/common/zullabel.h"
-#include "gui/common/criteriaboxes.h"
 #include "gui/reports/errorindicator.h"
 #include "gui/reports/reportrunner.h"
-#include "gui/timer/projecttreeform.h"
+#include "gui/tree/projecttreeform.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -11,11 +11,11 @@
 #include "core/types/timehelpers.h"
 #include "core/types/userformats.h"
 #include "gui/common/actions.h"
+#include "gui/common/amountedit.h"
 #include "gui/common/helptopics.h"
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
 #include "gui/common/zullabel.h"
-#include "gui/common/amountedit.h"
 #include "gui/timer/interruptform.h"
 #include "gui/timer/pauseform.h"
 

@@ -3,8 +3,8 @@
 
 #include "core/maintenance/maintenancestate.h"
 #include "gui/common/actions.h"
-#include "gui/common/zullabel.h"
 #include "gui/common/amountedit.h"
+#include "gui/common/zullabel.h"
 
 #include <QAction>
 #include <QCheckBox>

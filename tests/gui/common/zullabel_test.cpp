@@ -1,5 +1,5 @@
-#include "gui/common/zullabel.h"
 #include "gui/common/amountedit.h"
+#include "gui/common/zullabel.h"
 
 #include <QValidator>
 #include <gtest/gtest.h>

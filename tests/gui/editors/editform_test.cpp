@@ -3,8 +3,8 @@
 #include "core/editors/recorddelete.h"
 #include "core/settings/inifile.h"
 #include "editorfixture.h"
-#include "gui/editors/clientform.h"
 #include "gui/common/amountedit.h"
+#include "gui/editors/clientform.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -7,7 +7,7 @@
 #include "gui/editors/editform.h"
 #include "gui/editors/editorfactory.h"
 #include "gui/settings/maintainlistform.h"
-#include "gui/timer/projecttreeform.h"
+#include "gui/tree/projecttreeform.h"
 #include "gui/tree/projecttreeview.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"

@@ -2,11 +2,11 @@
 // debits and credits and the vehicle readings.
 #include "core/editors/editedkinds.h"
 #include "editorfixture.h"
+#include "gui/common/amountedit.h"
 #include "gui/editors/glform.h"
 #include "gui/editors/projectform.h"
 #include "gui/editors/timesheetform.h"
 #include "gui/editors/vehicleform.h"
-#include "gui/common/amountedit.h"
 
 #include <QAction>
 #include <QCalendarWidget>

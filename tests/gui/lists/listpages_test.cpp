@@ -1,9 +1,9 @@
 #include "listpagefixture.h"
 
 #include "core/data/businessobject.h"
-#include "gui/common/zullabel.h"
 #include "gui/common/criteriaboxes.h"
-#include "gui/timer/projecttreeform.h"
+#include "gui/common/zullabel.h"
+#include "gui/tree/projecttreeform.h"
 
 #include <QAction>
 #include <QCalendarWidget>

@@ -2,8 +2,8 @@
 
 #include "core/maintenance/maintenancestate.h"
 #include "core/types/timehelpers.h"
-#include "gui/common/zullabel.h"
 #include "gui/common/amountedit.h"
+#include "gui/common/zullabel.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

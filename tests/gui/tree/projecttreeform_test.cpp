@@ -1,4 +1,4 @@
-#include "gui/timer/projecttreeform.h"
+#include "gui/tree/projecttreeform.h"
 #include "gui/tree/projecttreeview.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"
