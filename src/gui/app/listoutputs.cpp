@@ -1,6 +1,7 @@
 // What a list hands to export, printing and the notes viewer. Each body is on its own, so that
-// each of those features replaces just its own.
-#include "listusercontrol.h"
+// each of those features replaces just its own. They sit with the main window, which joins the
+// features, so that the list pages include none of the windows they hand their rows to.
+#include "gui/lists/listusercontrol.h"
 
 #include "core/settings/globaloptions.h"
 #include "core/types/clock.h"
