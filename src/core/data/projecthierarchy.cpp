@@ -21,6 +21,34 @@ std::shared_ptr<TProject> HierarchyNode::project() const {
     return std::dynamic_pointer_cast<TProject>(object);
 }
 
+std::shared_ptr<TClient> TreePick::client() const {
+    return std::dynamic_pointer_cast<TClient>(object);
+}
+
+std::shared_ptr<TProject> TreePick::project() const {
+    return std::dynamic_pointer_cast<TProject>(object);
+}
+
+TreePick PickOf(const HierarchyNode* node) {
+    TreePick pick;
+    if (!node)
+        return pick;
+    pick.object = node->object;
+    // A project names its client by its own link, the one its rows are filed under.
+    if (const std::shared_ptr<TProject> project = pick.project()) {
+        pick.clientKey = project->PR_CL->Value.asText();
+        pick.projectKey = project->KeyValue;
+        pick.clientName = project->CL_Name->Value.asText();
+        pick.projectName = project->PR_Name->Value.asText();
+    } else if (const std::shared_ptr<TClient> client = pick.client()) {
+        pick.clientKey = client->KeyValue;
+        pick.clientName = client->CL_Name->Value.asText();
+    } else {
+        pick.object = nullptr;
+    }
+    return pick;
+}
+
 void ProjectHierarchy::reserve(int nodes) {
     byKey_.reserve(nodes);
 }

@@ -24,6 +24,27 @@ struct HierarchyNode {
     std::shared_ptr<TProject> project() const;
 };
 
+// What a pick from the tree stands for, the same for every window that offers one: a client gives
+// itself and no project; a project, at any depth, gives its own client and itself. Nothing picked
+// gives neither.
+struct TreePick {
+    QString clientKey;
+    QString projectKey;
+    QString clientName;
+    QString projectName;
+    // The picked TClient or TProject, for a caller that takes more of it than its keys and names.
+    TBusinessObjectPtr object;
+
+    bool isEmpty() const { return object == nullptr; }
+    // The picked client; nothing when a project (or nothing) was picked.
+    std::shared_ptr<TClient> client() const;
+    // The picked project; nothing when a client (or nothing) was picked.
+    std::shared_ptr<TProject> project() const;
+};
+
+// The pick a node stands for; an empty pick for no node.
+TreePick PickOf(const HierarchyNode* node);
+
 // The whole tree: one root per client in client-name order, projects and sub-projects below.
 class ProjectHierarchy {
 public:
@@ -31,6 +52,8 @@ public:
 
     // The node first placed with that payload key (CL_PK of a client, PR_PK of a project); nullptr if none.
     HierarchyNode* findByKey(const QString& key) const;
+    // The pick of the node with that key; an empty pick when the tree holds no such node.
+    TreePick pick(const QString& key) const { return PickOf(findByKey(key)); }
     int nodeCount() const { return static_cast<int>(byKey_.size()); }
 
     // Room for that many nodes, so a large rebuild does not grow the key index step by step.

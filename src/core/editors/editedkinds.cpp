@@ -233,18 +233,13 @@ QString EditedClientProjectRecord::field(const char* suffix) const {
     return prefix_ + QLatin1String(suffix);
 }
 
-void EditedClientProjectRecord::PickClient(const TClient& client) {
-    setValue(field("_CL"), textValue(client.KeyValue));
-    setValue(QStringLiteral("CL_Name"), textValue(client.CL_Name->Value.asText()));
-    setValue(field("_PR"), textValue(QString()));
-    setValue(QStringLiteral("PR_Name"), textValue(QString()));
-}
-
-void EditedClientProjectRecord::PickProject(const TProject& project) {
-    setValue(field("_CL"), textValue(project.PR_CL->Value.asText()));
-    setValue(field("_PR"), textValue(project.KeyValue));
-    setValue(QStringLiteral("PR_Name"), textValue(project.PR_Name->Value.asText()));
-    setValue(QStringLiteral("CL_Name"), textValue(project.CL_Name->Value.asText()));
+void EditedClientProjectRecord::Pick(const TreePick& pick) {
+    if (pick.isEmpty())
+        return;
+    setValue(field("_CL"), textValue(pick.clientKey));
+    setValue(QStringLiteral("CL_Name"), textValue(pick.clientName));
+    setValue(field("_PR"), textValue(pick.projectKey));
+    setValue(QStringLiteral("PR_Name"), textValue(pick.projectName));
 }
 
 void EditedClientProjectRecord::AfterLoad() {

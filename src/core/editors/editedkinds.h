@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/businessobject.h"
+#include "core/data/projecthierarchy.h"
 #include "core/editors/editedrecord.h"
 #include "core/settings/lookuplists.h"
 
@@ -80,9 +81,9 @@ private:
 class EditedClientProjectRecord : public EditedRecord {
 public:
     EditedClientProjectRecord(TdmData& data, const QString& tableName, const char* prefix);
-    // A client chosen after a project clears the project.
-    void PickClient(const TClient& client);
-    void PickProject(const TProject& project);
+    // Takes the client and project of a pick from the tree: a client picked after a project clears
+    // the project. An empty pick (the dialog was cancelled) changes nothing.
+    void Pick(const TreePick& pick);
 
 protected:
     void AfterLoad() override;

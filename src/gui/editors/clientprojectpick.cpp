@@ -1,7 +1,5 @@
 #include "gui/editors/clientprojectpick.h"
 
-#include "core/editors/editedkinds.h"
-
 #include <QLabel>
 
 QLabel* makeBoldLabel(QWidget* parent, const char* name) {
@@ -11,11 +9,4 @@ QLabel* makeBoldLabel(QWidget* parent, const char* name) {
     bold.setBold(true);
     label->setFont(bold);
     return label;
-}
-
-void applyClientProjectPick(EditedClientProjectRecord& record, const TBusinessObjectPtr& chosen) {
-    if (auto project = std::dynamic_pointer_cast<TProject>(chosen))
-        record.PickProject(*project);
-    else if (auto client = std::dynamic_pointer_cast<TClient>(chosen))
-        record.PickClient(*client);
 }

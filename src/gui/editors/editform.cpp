@@ -335,12 +335,12 @@ void TEditForm::done(int result) {
     QDialog::done(result);
 }
 
-TBusinessObjectPtr TEditForm::PickFromTree(const QString& context) {
+TreePick TEditForm::PickFromTree(const QString& context) {
     TProjectTree dialog(data_, this);
     dialog.Context = context;
     if (ExecModal(dialog) != QDialog::Accepted)
-        return nullptr;
-    return dialog.SelectedObject;
+        return {};
+    return dialog.pick();
 }
 
 QLineEdit* TEditForm::makePickBox(const std::function<void()>& clicked) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/businessobject.h"
+#include "core/data/projecthierarchy.h"
 #include "core/settings/lookuplists.h"
 #include "gui/editors/fieldcontrols.h"
 
@@ -84,9 +84,9 @@ protected:
     // A list's entries; a list that cannot be read or written is reported and gives no entries.
     QStringList readList(LookupList list);
 
-    // The project selection dialog with that context; the chosen client or project, nothing when
-    // the pick was cancelled.
-    TBusinessObjectPtr PickFromTree(const QString& context);
+    // The project selection dialog with that context; what was chosen, an empty pick when the
+    // dialog was cancelled.
+    TreePick PickFromTree(const QString& context);
     // The client box: the client's name, chosen only through its button.
     QLineEdit* makePickBox(const std::function<void()>& clicked);
     // A flat button with a picture that opens a lookup list.

@@ -86,7 +86,7 @@ EditedAccount& TEditGenLedger::account() const {
 }
 
 void TEditGenLedger::CL_NameClickBtn() {
-    applyClientProjectPick(account(), PickFromTree(QStringLiteral("Account")));
+    account().Pick(PickFromTree(QStringLiteral("Account")));
 }
 
 void TEditGenLedger::GL_TypeChange() {

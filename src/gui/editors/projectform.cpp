@@ -75,13 +75,14 @@ EditedProject& TEditProject::project() const {
 }
 
 void TEditProject::CL_NameClickBtn() {
-    const TBusinessObjectPtr chosen = PickFromTree(QString());
-    if (auto parent = std::dynamic_pointer_cast<TProject>(chosen)) {
+    // A project picked is the parent; its client comes with it.
+    const TreePick pick = PickFromTree(QString());
+    if (const std::shared_ptr<TProject> parent = pick.project()) {
         if (const std::optional<QString> refused = project().PickParent(*parent))
             Prompter::current().warn(*refused);
-    } else if (auto client = std::dynamic_pointer_cast<TClient>(chosen)) {
+    } else if (const std::shared_ptr<TClient> client = pick.client()) {
         project().PickClient(*client);
     }
-    if (chosen)
+    if (!pick.isEmpty())
         ValidateControl(QStringLiteral("CL_Name"));
 }

@@ -83,7 +83,7 @@ EditedTimesheet& TEditTimesheet::timesheet() const {
 
 void TEditTimesheet::CL_NameClickBtn() {
     // Only a project can be chosen here; the dialog refuses a client.
-    auto project = std::dynamic_pointer_cast<TProject>(PickFromTree(QStringLiteral("Timesheet")));
+    const std::shared_ptr<TProject> project = PickFromTree(QStringLiteral("Timesheet")).project();
     if (!project)
         return;
     try {

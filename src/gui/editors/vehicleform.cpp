@@ -71,5 +71,5 @@ EditedVehicle& TEditVehicle::vehicle() const {
 }
 
 void TEditVehicle::CL_NameClickBtn() {
-    applyClientProjectPick(vehicle(), PickFromTree(QStringLiteral("Vehicle")));
+    vehicle().Pick(PickFromTree(QStringLiteral("Vehicle")));
 }

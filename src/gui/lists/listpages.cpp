@@ -1,6 +1,5 @@
 #include "listpages.h"
 
-#include "core/data/businessobject.h"
 #include "core/lists/listcriteria.h"
 #include "gui/common/criteriaboxes.h"
 #include "gui/common/modal.h"
@@ -48,21 +47,11 @@ void TClientCriteriaList::CL_NameClickBtn() {
     TProjectTree dialog(sharedData(), this);
     if (ExecModal(dialog) != QDialog::Accepted)
         return;
-    ClientKey = dialog.ClientKey;
-    ProjectKey = dialog.ProjectKey;
-    const TBusinessObjectPtr chosen = dialog.SelectedObject;
-    const auto attribute = [&](const QString& name) {
-        const TAttribute* found = chosen ? FindAttribute(chosen->Attributes, name) : nullptr;
-        return found ? found->Value.asText() : QString();
-    };
-    if (!ProjectKey.isEmpty()) {
-        ClientKey = attribute(QStringLiteral("PR_CL"));
-        PR_Name->setText(attribute(QStringLiteral("PR_Name")));
-        CL_Name->setText(attribute(QStringLiteral("CL_Name")));
-    } else {
-        CL_Name->setText(attribute(QStringLiteral("CL_Name")));
-        PR_Name->clear();
-    }
+    const TreePick& pick = dialog.pick();
+    ClientKey = pick.clientKey;
+    ProjectKey = pick.projectKey;
+    CL_Name->setText(pick.clientName);
+    PR_Name->setText(pick.projectName);
 }
 
 void TClientCriteriaList::ClearCriteria() {

@@ -1,6 +1,5 @@
 #include "customtimesheet.h"
 
-#include "core/data/businessobject.h"
 #include "core/data/datamodule.h"
 #include "core/reports/reportcatalog.h"
 #include "core/reports/timesheetreport.h"
@@ -138,26 +137,16 @@ void TCustomTimesheetForm::FormCreate() {
 
 void TCustomTimesheetForm::CL_NameClickBtn() {
     TProjectTree dialog(data_, this);
-    if (ExecModal(dialog) != QDialog::Accepted || !dialog.SelectedObject)
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.pick().isEmpty())
         return;
-    ClientKey = dialog.ClientKey;
-    ProjectKey = dialog.ProjectKey;
-    const TBusinessObject& chosen = *dialog.SelectedObject;
-    const auto text = [&](const char* name) {
-        const TAttribute* attribute = FindAttribute(chosen.Attributes, QString::fromLatin1(name));
-        return attribute ? attribute->Value.asText() : QString();
-    };
-    if (!ProjectKey.isEmpty()) {
-        ClientKey = text("PR_CL");
-        PR_Name->setText(text("PR_Name"));
-        QString clientName = text("CL_Name");
-        if (clientName.isEmpty())
-            clientName = data_.GetClientName(ClientKey);
-        CL_Name->setText(clientName);
-    } else {
-        CL_Name->setText(text("CL_Name"));
+    const TreePick& pick = dialog.pick();
+    ClientKey = pick.clientKey;
+    ProjectKey = pick.projectKey;
+    CL_Name->setText(pick.clientName);
+    if (ProjectKey.isEmpty())
         PR_Name->Clear();
-    }
+    else
+        PR_Name->setText(pick.projectName);
     if (ClientIndicator->hasError())
         Validate();
 }

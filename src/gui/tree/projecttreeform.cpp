@@ -62,17 +62,10 @@ void TProjectTree::SelectActionExecute() {
     const HierarchyNode* node = ProjectTree->selectedNode();
     if (!node || !node->object)
         return;
-    ClientKey.clear();
-    ProjectKey.clear();
-    SelectedObject = node->object;
-    if (node->isClient()) {
-        if (Context == QLatin1String("Timesheet")) {
-            Prompter::current().warn(tr("Please select a project."));
-            return;
-        }
-        ClientKey = node->object->KeyValue;
-    } else {
-        ProjectKey = node->object->KeyValue;
+    if (node->isClient() && Context == QLatin1String("Timesheet")) {
+        Prompter::current().warn(tr("Please select a project."));
+        return;
     }
+    pick_ = PickOf(node);
     accept();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/businessobject.h"
+#include "core/data/projecthierarchy.h"
 
 #include <QDialog>
 
@@ -11,7 +11,7 @@ class TdmData;
 class TProjectTreeView;
 
 // The project selection dialog: the editors, list pages and report dialogs pick a client or a
-// project from the tree. After Accepted exactly one of ClientKey and ProjectKey is set.
+// project from the tree. After Accepted, pick() holds what was chosen.
 class TProjectTree : public QDialog {
     Q_OBJECT
 public:
@@ -19,9 +19,7 @@ public:
 
     // The caller's record-kind word; "Timesheet" accepts projects only.
     QString Context;
-    TBusinessObjectPtr SelectedObject;
-    QString ClientKey;
-    QString ProjectKey;
+    const TreePick& pick() const { return pick_; }
 
     TProjectTreeView* ProjectTree = nullptr;
     QPushButton* Button1 = nullptr;
@@ -35,4 +33,5 @@ public:
 
 private:
     TdmData& data_;
+    TreePick pick_;
 };

@@ -2,6 +2,7 @@
 #include "core/data/query.h"
 #include "support/testsupport.h"
 
+#include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,6 +102,51 @@ TEST(ProjectHierarchy, ClientsWithTheSameNameKeepTheirOwnProjects) {
         ASSERT_EQ(root->children.size(), 1u);
         EXPECT_EQ(root->children[0]->project()->PR_CL->Value.asText(), root->object->KeyValue);
     }
+}
+
+// Every window that offers the tree files a pick under the same keys: a client alone, or a project
+// (at any depth) with its own client. No key, or one whose row is gone, picks nothing.
+TEST(ProjectHierarchy, APickGivesAClientAloneOrAProjectWithItsClient) {
+    TestDatabase db;
+    const QString acme = rows::addClient(db.data, QStringLiteral("Acme"));
+    const QString web = rows::addProject(db.data, acme, QStringLiteral("Website"));
+    const QString design = rows::addProject(db.data, acme, QStringLiteral("Design"), web, 2);
+    const QString gone = rows::addProject(db.data, acme, QStringLiteral("Shed"));
+    SQLite::Statement remove(db.data.MainDB.db(), "DELETE FROM PROJECT WHERE PR_PK = ?");
+    remove.bind(1, gone.toStdString());
+    ASSERT_EQ(remove.exec(), 1);
+    const auto tree = ReadProjectHierarchy(db.data);
+
+    struct Case {
+        const char* name;
+        QString key;
+        QString clientKey;
+        QString projectKey;
+        QString clientName;
+        QString projectName;
+    };
+    const Case cases[] = {
+        {"client only", acme, acme, {}, "Acme", {}},
+        {"project", web, acme, web, "Acme", "Website"},
+        {"sub-project", design, acme, design, "Acme", "Design"},
+        {"nothing picked", {}, {}, {}, {}, {}},
+        {"key no longer there", gone, {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TreePick pick = tree->pick(c.key);
+        EXPECT_EQ(pick.clientKey, c.clientKey);
+        EXPECT_EQ(pick.projectKey, c.projectKey);
+        EXPECT_EQ(pick.clientName, c.clientName);
+        EXPECT_EQ(pick.projectName, c.projectName);
+        EXPECT_EQ(pick.isEmpty(), c.clientKey.isEmpty());
+        EXPECT_EQ(pick.project() != nullptr, !c.projectKey.isEmpty());
+        EXPECT_EQ(pick.client() != nullptr, !c.clientKey.isEmpty() && c.projectKey.isEmpty());
+        if (!pick.isEmpty()) {
+            EXPECT_EQ(pick.object->KeyValue, c.key);
+        }
+    }
+    EXPECT_TRUE(PickOf(nullptr).isEmpty());
 }
 
 TEST(ProjectHierarchy, ObjectsOutliveARebuild) {

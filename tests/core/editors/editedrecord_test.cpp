@@ -193,6 +193,11 @@ std::shared_ptr<TClient> clientObject(TdmData& data, const QString& key) {
     return node ? node->client() : nullptr;
 }
 
+// What picking that key in a freshly read tree gives.
+TreePick picked(TdmData& data, const QString& key) {
+    return ReadProjectHierarchy(data)->pick(key);
+}
+
 TEST_F(EditedRecordTest, ANewProjectGoesUnderTheClientOrTheParentPickedForIt) {
     const QString acme = rows::addClient(data, QStringLiteral("Acme"));
     const QString roof = rows::addProject(data, acme, QStringLiteral("Roof"));
@@ -489,10 +494,10 @@ TEST_F(EditedRecordTest, AClientChosenAfterAProjectClearsTheProject) {
     const QString roof = rows::addProject(data, acme, QStringLiteral("Roof"));
     EditedVehicle trip(data);
     trip.Add(kNow);
-    trip.PickProject(*projectObject(data, roof));
+    trip.Pick(picked(data, roof));
     EXPECT_EQ(trip.text(QStringLiteral("VE_CL")), acme);
     EXPECT_EQ(trip.text(QStringLiteral("VE_PR")), roof);
-    trip.PickClient(*clientObject(data, zeta));
+    trip.Pick(picked(data, zeta));
     EXPECT_EQ(trip.text(QStringLiteral("VE_CL")), zeta);
     EXPECT_EQ(trip.text(QStringLiteral("CL_Name")), QStringLiteral("Zeta"));
     EXPECT_EQ(trip.text(QStringLiteral("VE_PR")), QString());
@@ -553,12 +558,12 @@ TEST_F(EditedRecordTest, TheDeleteQuestionSaysWhatRefersToTheRecordAndWhatBecome
     rows::addTimesheet(data, acme, roof, kNow, true);
     EditedAccount entry(data);
     entry.Add(kNow);
-    entry.PickProject(*projectObject(data, roof));
+    entry.Pick(picked(data, roof));
     entry.Write();
     for (int trip = 0; trip < 2; ++trip) {
         EditedVehicle vehicle(data);
         vehicle.Add(kNow);
-        vehicle.PickProject(*projectObject(data, roof));
+        vehicle.Pick(picked(data, roof));
         vehicle.Write();
     }
     const QString plain = QStringLiteral("Delete this record?");

@@ -1,9 +1,9 @@
 #include "listpagefixture.h"
 
-#include "core/data/businessobject.h"
 #include "gui/common/criteriaboxes.h"
 #include "gui/common/zullabel.h"
 #include "gui/tree/projecttreeform.h"
+#include "gui/tree/projecttreeview.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -15,15 +15,15 @@
 
 namespace {
 
-// Answers the project selection dialog with a client chosen, for the guard's lifetime.
-ScopedModalHook choosingClient(const QString& key, const QString& name) {
-    auto client = std::make_shared<TClient>();
-    client->CL_Name->Value = FieldValue::text(name);
-    return ScopedModalHook([key, client](QDialog& dialog) {
+// Answers the project selection dialog by choosing the node of that key, for the guard's lifetime.
+ScopedModalHook choosing(const QString& key, int* dialogs = nullptr) {
+    return ScopedModalHook([key, dialogs](QDialog& dialog) {
+        if (dialogs)
+            ++*dialogs;
         auto& tree = dynamic_cast<TProjectTree&>(dialog);
-        tree.ClientKey = key;
-        tree.SelectedObject = client;
-        return int(QDialog::Accepted);
+        EXPECT_TRUE(tree.ProjectTree->selectKey(key));
+        tree.SelectActionExecute();
+        return tree.result();
     });
 }
 
@@ -34,8 +34,11 @@ protected:
         SQLite::Transaction transaction(db.data.MainDB.db());
         insertRow(db.data, "CLIENT", {{"CL_PK", "C1"}, {"CL_Name", "Acme"}});
         insertRow(db.data, "CLIENT", {{"CL_PK", "C2"}, {"CL_Name", "Bolt"}});
-        insertRow(db.data, "PROJECT", {{"PR_PK", "P1"}, {"PR_Name", "Roof"}, {"PR_CL", "C1"}});
-        insertRow(db.data, "PROJECT", {{"PR_PK", "P2"}, {"PR_Name", "Wall"}, {"PR_CL", "C2"}});
+        // Top-level projects (their own parents), so that the tree shows them.
+        insertRow(db.data, "PROJECT",
+                  {{"PR_PK", "P1"}, {"PR_Name", "Roof"}, {"PR_CL", "C1"}, {"PR_PR", "P1"}});
+        insertRow(db.data, "PROJECT",
+                  {{"PR_PK", "P2"}, {"PR_Name", "Wall"}, {"PR_CL", "C2"}, {"PR_PR", "P2"}});
         const struct {
             const char* key;
             const char* client;
@@ -99,19 +102,9 @@ TEST_F(TimesheetsPageTest, OpensWithTheJoinsAndShowsItsOwnTexts) {
 // The client box takes a project or a client chosen in the selection dialog; the search uses the
 // keys, whatever the boxes show.
 TEST_F(TimesheetsPageTest, ClientBoxChoosesWhatFindSearches) {
-    auto project = std::make_shared<TProject>();
-    project->PR_CL->Value = FieldValue::text(QStringLiteral("C2"));
-    project->PR_Name->Value = FieldValue::text(QStringLiteral("Wall"));
-    project->CL_Name->Value = FieldValue::text(QStringLiteral("Bolt"));
     int dialogs = 0;
     {
-        ScopedModalHook hook([&](QDialog& dialog) {
-            ++dialogs;
-            auto& tree = dynamic_cast<TProjectTree&>(dialog);
-            tree.ProjectKey = QStringLiteral("P2");
-            tree.SelectedObject = project;
-            return int(QDialog::Accepted);
-        });
+        const ScopedModalHook hook = choosing(QStringLiteral("P2"), &dialogs);
         page->CL_Name->button()->trigger();
     }
     EXPECT_EQ(dialogs, 1);
@@ -197,7 +190,7 @@ TEST_F(TimesheetsPageTest, TypedNamesSearchByTheirStartAndAChoiceWins) {
 
     // A client chosen through the tree wins over the text beside it...
     {
-        const ScopedModalHook hook = choosingClient(QStringLiteral("C1"), QStringLiteral("Acme"));
+        const ScopedModalHook hook = choosing(QStringLiteral("C1"));
         page->CL_Name->button()->trigger();
     }
     EXPECT_TRUE(page->PR_Name->text().isEmpty());
@@ -230,7 +223,7 @@ TEST(ListPages, EachPageOpensAndSearchesByItsClient) {
     insertRow(data, "VEHICLE", {{"VE_PK", "V1"}, {"VE_CL", "C1"}});
     insertRow(data, "VEHICLE", {{"VE_PK", "V2"}, {"VE_CL", "C2"}});
 
-    const ScopedModalHook hook = choosingClient(QStringLiteral("C1"), QStringLiteral("Acme"));
+    const ScopedModalHook hook = choosing(QStringLiteral("C1"));
 
     struct Case {
         std::function<std::unique_ptr<TClientCriteriaList>()> open;

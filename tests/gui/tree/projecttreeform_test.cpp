@@ -48,10 +48,11 @@ TEST_P(ProjectTreeFormTest, SelectFollowsTheCallersContext) {
     EXPECT_EQ(accepted, c.accepted ? 1 : 0);
     EXPECT_EQ(prompter.warnings, c.warned ? QStringList{"Please select a project."} : QStringList{});
     if (c.accepted) {
-        EXPECT_EQ(dialog.ClientKey, c.pickClient ? client : QString());
-        EXPECT_EQ(dialog.ProjectKey, c.pickClient ? QString() : sub);
-        ASSERT_TRUE(dialog.SelectedObject);
-        EXPECT_EQ(dialog.SelectedObject->KeyValue, c.pickClient ? client : sub);
+        // A sub-project comes with its client.
+        EXPECT_EQ(dialog.pick().clientKey, client);
+        EXPECT_EQ(dialog.pick().projectKey, c.pickClient ? QString() : sub);
+        ASSERT_FALSE(dialog.pick().isEmpty());
+        EXPECT_EQ(dialog.pick().object->KeyValue, c.pickClient ? client : sub);
     }
 }
 
@@ -92,7 +93,7 @@ TEST(ProjectTreeForm, EnterOrADoubleClickOpensOrClosesAClientAndChoosesAProject)
         tree.expandAll();
         ASSERT_NO_FATAL_FAILURE(gesture(top));
         EXPECT_EQ(dialog.result(), QDialog::Accepted) << doubleClick;
-        EXPECT_EQ(dialog.ProjectKey, top);
+        EXPECT_EQ(dialog.pick().projectKey, top);
     }
 }
 
