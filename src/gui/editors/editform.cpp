@@ -9,7 +9,6 @@
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
 #include "gui/settings/maintainlistform.h"
-#include "gui/tree/projecttreeform.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -333,26 +332,6 @@ void TEditForm::done(int result) {
         ReportException(error);
     }
     QDialog::done(result);
-}
-
-TreePick TEditForm::PickFromTree(const QString& context) {
-    TProjectTree dialog(data_, this);
-    dialog.Context = context;
-    if (ExecModal(dialog) != QDialog::Accepted)
-        return {};
-    return dialog.pick();
-}
-
-QLineEdit* TEditForm::makePickBox(const std::function<void()>& clicked) {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(QStringLiteral("CL_Name"));
-    box->setReadOnly(true);
-    QAction* button =
-        box->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-    button->setObjectName(QStringLiteral("CL_NameButton"));
-    button->setToolTip(tr("Select the client or project."));
-    connect(button, &QAction::triggered, this, clicked);
-    return box;
 }
 
 QToolButton* TEditForm::makeListButton(const char* name, const QString& hint,

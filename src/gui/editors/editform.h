@@ -87,8 +87,18 @@ protected:
     // The project selection dialog with that context; what was chosen, an empty pick when the
     // dialog was cancelled.
     TreePick PickFromTree(const QString& context);
-    // The client box: the client's name, chosen only through its button.
-    QLineEdit* makePickBox(const std::function<void()>& clicked);
+    // The "Client / Parent Project Details" group every editor but the client's opens with: the
+    // client box, showing the client's name and chosen only through its button (which calls
+    // clicked), above a bold label, of that object name, showing the project field.
+    struct ClientProjectGroup {
+        QLineEdit* client = nullptr;
+        QLabel* project = nullptr;
+    };
+    ClientProjectGroup addClientProjectGroup(const char* projectLabel, const QString& projectField,
+                                             const std::function<void()>& clicked,
+                                             const QString& clientHint = QString());
+    // A label in bold type with that object name.
+    QLabel* makeBoldLabel(const char* name);
     // A flat button with a picture that opens a lookup list.
     QToolButton* makeListButton(const char* name, const QString& hint, const std::function<void()>& clicked);
 

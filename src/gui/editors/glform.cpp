@@ -2,7 +2,6 @@
 
 #include "core/editors/editedkinds.h"
 #include "gui/common/amountedit.h"
-#include "gui/editors/clientprojectpick.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,13 +15,10 @@ TEditGenLedger::TEditGenLedger(TdmData& dataModule, const TGlobalOptions& option
     : TEditForm(dataModule, options, parent, std::make_unique<EditedAccount>(dataModule), "EditGenLedger",
                 9) {
     EditedRecord& r = record();
-    QGroupBox* parentGroup = addGroup(tr("Client / Parent Project Details"));
-    CL_Name = makePickBox([this] { CL_NameClickBtn(); });
-    addRow(parentGroup, tr("Client:"), CL_Name);
-    addControl(bindLineEdit(r, QStringLiteral("CL_Name"), CL_Name), tr("Name of client."));
-    PR_Name = makeBoldLabel(this, "PR_Name");
-    addRow(parentGroup, tr("Project:"), PR_Name);
-    addControl(bindLabel(r, QStringLiteral("PR_Name"), PR_Name));
+    const ClientProjectGroup clientProject = addClientProjectGroup(
+        "PR_Name", QStringLiteral("PR_Name"), [this] { CL_NameClickBtn(); }, tr("Name of client."));
+    CL_Name = clientProject.client;
+    PR_Name = clientProject.project;
 
     QGroupBox* details = addGroup(tr("Account Details"));
     const auto list = [&](QComboBox*& box, const char* field) {

@@ -3,7 +3,6 @@
 #include "core/editors/editedkinds.h"
 #include "gui/common/amountedit.h"
 #include "gui/common/prompter.h"
-#include "gui/editors/clientprojectpick.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,13 +15,11 @@
 TEditProject::TEditProject(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent)
     : TEditForm(dataModule, options, parent, std::make_unique<EditedProject>(dataModule), "EditProject", 7) {
     EditedRecord& r = record();
-    QGroupBox* parentGroup = addGroup(tr("Client / Parent Project Details"));
-    CL_Name = makePickBox([this] { CL_NameClickBtn(); });
-    addRow(parentGroup, tr("Client:"), CL_Name);
-    addControl(bindLineEdit(r, QStringLiteral("CL_Name"), CL_Name));
-    DBText1 = makeBoldLabel(this, "DBText1");
-    addRow(parentGroup, tr("Project:"), DBText1);
-    addControl(bindLabel(r, QStringLiteral("PR_PR_Name"), DBText1));
+    // The project shown is the parent.
+    const ClientProjectGroup clientProject =
+        addClientProjectGroup("DBText1", QStringLiteral("PR_PR_Name"), [this] { CL_NameClickBtn(); });
+    CL_Name = clientProject.client;
+    DBText1 = clientProject.project;
 
     QGroupBox* details = addGroup(tr("Project Details"));
     const auto text = [&](QLineEdit*& edit, const char* field, const QString& label, const QString& hint) {

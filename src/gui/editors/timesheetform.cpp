@@ -3,7 +3,6 @@
 #include "core/editors/editedkinds.h"
 #include "gui/common/amountedit.h"
 #include "gui/common/prompter.h"
-#include "gui/editors/clientprojectpick.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -18,13 +17,10 @@ TEditTimesheet::TEditTimesheet(TdmData& dataModule, const TGlobalOptions& option
     : TEditForm(dataModule, options, parent, std::make_unique<EditedTimesheet>(dataModule), "EditTimesheet",
                 8) {
     EditedRecord& r = record();
-    QGroupBox* parentGroup = addGroup(tr("Client / Parent Project Details"));
-    CL_Name = makePickBox([this] { CL_NameClickBtn(); });
-    addRow(parentGroup, tr("Client:"), CL_Name);
-    addControl(bindLineEdit(r, QStringLiteral("CL_Name"), CL_Name));
-    PR_Name = makeBoldLabel(this, "PR_Name");
-    addRow(parentGroup, tr("Project:"), PR_Name);
-    addControl(bindLabel(r, QStringLiteral("PR_Name"), PR_Name));
+    const ClientProjectGroup clientProject =
+        addClientProjectGroup("PR_Name", QStringLiteral("PR_Name"), [this] { CL_NameClickBtn(); });
+    CL_Name = clientProject.client;
+    PR_Name = clientProject.project;
 
     QGroupBox* times = addGroup(tr("Time Details"));
     TS_StartDate = new QDateEdit(this);
@@ -48,7 +44,7 @@ TEditTimesheet::TEditTimesheet(TdmData& dataModule, const TGlobalOptions& option
     };
     period(TS_TotalDuration, "TS_TotalDuration", tr("Duration:"));
     period(TS_TotalPause, "TS_TotalPause", tr("Pause:"));
-    TS_EndDateTime = makeBoldLabel(this, "TS_EndDateTime");
+    TS_EndDateTime = makeBoldLabel("TS_EndDateTime");
     addRow(times, tr("End Date:"), TS_EndDateTime);
     addControl(bindLabel(r, QStringLiteral("TS_EndDateTime"), TS_EndDateTime));
 
@@ -64,7 +60,7 @@ TEditTimesheet::TEditTimesheet(TdmData& dataModule, const TGlobalOptions& option
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     addRow(details, tr("Billable:"), DBCheckBox1);
     addControl(bindCheckBox(r, QStringLiteral("TS_Billable"), DBCheckBox1));
-    DBText3 = makeBoldLabel(this, "DBText3");
+    DBText3 = makeBoldLabel("DBText3");
     addRow(details, tr("Amount:"), DBText3);
     addControl(bindLabel(r, QStringLiteral("TS_TotalAmount"), DBText3));
     DBText1 = new QLabel(this);

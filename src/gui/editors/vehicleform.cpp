@@ -1,7 +1,6 @@
 #include "gui/editors/vehicleform.h"
 
 #include "core/editors/editedkinds.h"
-#include "gui/editors/clientprojectpick.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,13 +13,10 @@
 TEditVehicle::TEditVehicle(TdmData& dataModule, const TGlobalOptions& options, QWidget* parent)
     : TEditForm(dataModule, options, parent, std::make_unique<EditedVehicle>(dataModule), "EditVehicle", 10) {
     EditedRecord& r = record();
-    QGroupBox* parentGroup = addGroup(tr("Client / Parent Project Details"));
-    CL_Name = makePickBox([this] { CL_NameClickBtn(); });
-    addRow(parentGroup, tr("Client:"), CL_Name);
-    addControl(bindLineEdit(r, QStringLiteral("CL_Name"), CL_Name));
-    PR_Name = makeBoldLabel(this, "PR_Name");
-    addRow(parentGroup, tr("Project:"), PR_Name);
-    addControl(bindLabel(r, QStringLiteral("PR_Name"), PR_Name));
+    const ClientProjectGroup clientProject =
+        addClientProjectGroup("PR_Name", QStringLiteral("PR_Name"), [this] { CL_NameClickBtn(); });
+    CL_Name = clientProject.client;
+    PR_Name = clientProject.project;
 
     QGroupBox* details = addGroup(tr("Vehicle Trip Details"));
     VE_PlateNumber = new QLineEdit(this);
