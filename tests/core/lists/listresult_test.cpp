@@ -222,17 +222,17 @@ TEST_F(ListResultTest, EngineErrorsNameTheTableAndItsFile) {
          }},
         {"row source",
          [&] {
-             StatementRowSource rows(db.data.MainDB, broken, columns);
+             StatementRowSource source(db.data.MainDB, broken, columns);
              QList<FieldValue> values;
-             rows.next(values);
+             source.next(values);
          }},
     };
     const QString file = QDir::toNativeSeparators(
         datafiles::resolve(db.data.MainDB.folder(), QStringLiteral("timesheet.dat")));
-    for (const auto& [name, read] : reads) {
+    for (const auto& [name, reading] : reads) {
         SCOPED_TRACE(name);
         try {
-            read();
+            reading();
             ADD_FAILURE() << "no error";
         } catch (const HoralynError& error) {
             EXPECT_TRUE(error.message().contains(QStringLiteral("TIMESHEET (%1)").arg(file)))

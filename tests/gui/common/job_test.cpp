@@ -147,7 +147,7 @@ TEST(Job, RunsBehindAWindowThatItClosesOrThatCancelsIt) {
     }
     Job failing([](JobControl&) { throw HoralynError(QStringLiteral("broken")); });
     const ScopedModalHook hook([](QDialog& window) {
-        QTest::qWaitFor([&] { return window.isHidden(); }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.isHidden(); }, 10000));
         return window.result();
     });
     QDialog window;
