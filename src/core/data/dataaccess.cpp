@@ -1,22 +1,12 @@
 #include "dataaccess.h"
 
-#include "core/types/logging.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
-#include <QThread>
 
 namespace dataaccess {
 
 SQLite::Database& connection(TDatabase& database) {
-    // Without an application object there is no GUI thread to compare with (benchmarks, tools).
-    const QCoreApplication* application = QCoreApplication::instance();
-    if (application && QThread::currentThread() != application->thread()) {
-        qCCritical(lcData) << "the connection was used from a thread other than the GUI thread";
-        throw HoralynError(QCoreApplication::translate(
-            "dataaccess", "The data files can only be used from the program's main thread."));
-    }
     return database.db();
 }
 
@@ -33,8 +23,13 @@ std::vector<const TableDef*> tablesIn(const QString& sqlText) {
 
 HoralynError engineError(const SQLite::Exception& error, const TDatabase& database, Access access,
                          const std::vector<const TableDef*>& tables) {
+    return engineError(error, database.folder(), access, tables);
+}
+
+HoralynError engineError(const SQLite::Exception& error, const QString& dataFolder, Access access,
+                         const std::vector<const TableDef*>& tables) {
     const QString reason = QString::fromUtf8(error.what());
-    const QString folder = QDir::toNativeSeparators(database.folder());
+    const QString folder = QDir::toNativeSeparators(dataFolder);
     if (tables.empty()) {
         return HoralynError(access == Access::Read
                                 ? QCoreApplication::translate("dataaccess", "Cannot read the data in %1: %2")
@@ -45,8 +40,7 @@ HoralynError engineError(const SQLite::Exception& error, const TDatabase& databa
     QStringList names;
     for (const TableDef* table : tables)
         names << QStringLiteral("%1 (%2)").arg(
-            table->qsqlName(),
-            QDir::toNativeSeparators(datafiles::resolve(database.folder(), table->qfileName())));
+            table->qsqlName(), QDir::toNativeSeparators(datafiles::resolve(dataFolder, table->qfileName())));
     const QString list = names.join(QStringLiteral(", "));
     if (access == Access::Read)
         return HoralynError(

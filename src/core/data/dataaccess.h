@@ -13,7 +13,7 @@ namespace dataaccess {
 
 enum class Access { Read, Write };
 
-// The connection, after checking that the calling thread may use it; HoralynError otherwise.
+// The connection; TDatabase::db() checks that the calling thread may use it.
 SQLite::Database& connection(TDatabase& database);
 
 // The tables a statement names, in the schema's order, for an error message.
@@ -21,6 +21,9 @@ std::vector<const TableDef*> tablesIn(const QString& sqlText);
 
 // The user's text for an engine error on those tables (none known: the data folder is named).
 HoralynError engineError(const SQLite::Exception& error, const TDatabase& database, Access access,
+                         const std::vector<const TableDef*>& tables);
+// The same for a worker that reads on a connection of its own: the data folder taken when it began.
+HoralynError engineError(const SQLite::Exception& error, const QString& dataFolder, Access access,
                          const std::vector<const TableDef*>& tables);
 
 // Runs an engine operation and turns its engine error into a HoralynError about those tables.

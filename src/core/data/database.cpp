@@ -3,11 +3,13 @@
 #include "core/data/sqltext.h"
 #include "core/data/tablecheck.h"
 #include "core/types/error.h"
+#include "core/types/logging.h"
 #include "core/types/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -89,8 +91,8 @@ void TDatabase::applyPragmas(const QString& schemaName) {
     // A write-ahead log lets the program write while a worker reads the same table (an export,
     // a print, the background check): the reader keeps the table as it was when its read began.
     // Every write touches one file, so the log's atomicity per file is all a write needs.
-    db_->exec(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(schema).toStdString());
-    db_->exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema).toStdString());
+    db().exec(QStringLiteral("PRAGMA %1.journal_mode = WAL").arg(schema).toStdString());
+    db().exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema).toStdString());
 }
 
 void TDatabase::attachTables() {
@@ -119,9 +121,9 @@ void TDatabase::attachTables() {
                 applyPragmas(table.qschemaName());
             } catch (...) {
                 // Not usable: leave it detached rather than half set up.
-                db_->exec(QStringLiteral("DETACH DATABASE %1")
-                              .arg(sql::quotedIdentifier(table.qschemaName()))
-                              .toStdString());
+                connection.exec(QStringLiteral("DETACH DATABASE %1")
+                                    .arg(sql::quotedIdentifier(table.qschemaName()))
+                                    .toStdString());
                 throw;
             }
             attached_.insert(&table);
@@ -138,7 +140,7 @@ void TDatabase::checkpoint(const TableDef& table) {
     const QString path = datafiles::resolve(folder_, table.qfileName());
     int busy = 0;
     try {
-        SQLite::Statement checkpoint(*db_, QStringLiteral("PRAGMA %1.wal_checkpoint(TRUNCATE)")
+        SQLite::Statement checkpoint(db(), QStringLiteral("PRAGMA %1.wal_checkpoint(TRUNCATE)")
                                                .arg(sql::quotedIdentifier(table.qschemaName()))
                                                .toStdString());
         if (checkpoint.executeStep())
@@ -158,6 +160,7 @@ void TDatabase::checkpoint(const TableDef& table) {
 void TDatabase::detachTables() {
     if (!db_)
         return;
+    SQLite::Database& connection = db();
     closeAllDatasets();
     // Before anything copies or replaces a table file, every write is moved from the log into
     // the file itself, and the log is emptied: a file copied alone is then whole, and a log left
@@ -168,9 +171,9 @@ void TDatabase::detachTables() {
     for (const TableDef& table : schema::tables()) {
         if (!attached_.contains(&table))
             continue;
-        db_->exec(QStringLiteral("DETACH DATABASE %1")
-                      .arg(sql::quotedIdentifier(table.qschemaName()))
-                      .toStdString());
+        connection.exec(QStringLiteral("DETACH DATABASE %1")
+                            .arg(sql::quotedIdentifier(table.qschemaName()))
+                            .toStdString());
         attached_.erase(&table);
     }
 }
@@ -194,8 +197,9 @@ void TDatabase::closeAllDatasets() {
         holder->closeDataset();
     if (!db_)
         return;
-    for (sqlite3_stmt* statement = sqlite3_next_stmt(db_->getHandle(), nullptr); statement;
-         statement = sqlite3_next_stmt(db_->getHandle(), statement))
+    sqlite3* connection = handle();
+    for (sqlite3_stmt* statement = sqlite3_next_stmt(connection, nullptr); statement;
+         statement = sqlite3_next_stmt(connection, statement))
         sqlite3_reset(statement);
 }
 
@@ -208,6 +212,16 @@ void TDatabase::unregisterDataset(DatasetHolder* holder) {
 }
 
 SQLite::Database& TDatabase::db() {
+    // The connection is opened without the engine's own locking, so only the GUI thread may use
+    // it; every use passes here. A worker reads on a connection of its own (openReader, or a
+    // file's own connection in maintenance and the checks). Without an application object there
+    // is no GUI thread to compare with (benchmarks, tools).
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        qCCritical(lcData) << "the connection was used from a thread other than the GUI thread";
+        throw HoralynError(QCoreApplication::translate(
+            "dataaccess", "The data files can only be used from the program's main thread."));
+    }
     if (!db_)
         throw HoralynError(QStringLiteral("The database \"%1\" is not connected.").arg(databaseName_));
     return *db_;

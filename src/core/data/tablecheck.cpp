@@ -9,6 +9,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
 namespace tablecheck {
 
@@ -176,15 +177,24 @@ std::vector<const TableDef*> unusableTables(const QString& folder) {
     return tables;
 }
 
-QStringList quickCheckFolder(const QString& folder) {
+QStringList quickCheckFolder(const QString& folder, const std::atomic<bool>* cancelled) {
+    const auto isCancelled = [cancelled] { return cancelled && cancelled->load(); };
     QStringList problems;
     for (const TableDef& table : schema::tables()) {
+        if (isCancelled())
+            return {};
         const QString path = datafiles::resolve(folder, table.qfileName());
         if (!QFileInfo(path).isFile())
             continue;
         try {
             SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
             db.setBusyTimeout(5000);
+            if (cancelled)
+                // The engine asks every thousand steps whether to go on; a cancel interrupts it.
+                sqlite3_progress_handler(
+                    db.getHandle(), 1000,
+                    [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+                    const_cast<std::atomic<bool>*>(cancelled));
             SQLite::Statement check(db, "PRAGMA quick_check");
             QStringList found;
             while (check.executeStep()) {
@@ -196,11 +206,13 @@ QStringList quickCheckFolder(const QString& folder) {
                 problems << tr("The data file %1 is damaged: %2")
                                 .arg(fileText(path), found.mid(0, 3).join(QStringLiteral("; ")));
         } catch (const std::exception& error) {
+            if (isCancelled())
+                return {};
             problems
                 << tr("The data file %1 is damaged: %2").arg(fileText(path), QString::fromUtf8(error.what()));
         }
     }
-    return problems;
+    return isCancelled() ? QStringList() : problems;
 }
 
 } // namespace tablecheck

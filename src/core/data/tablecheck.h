@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <vector>
 
 // What a table file is found to be before it is attached.
@@ -50,6 +51,7 @@ std::vector<const TableDef*> unusableTables(const QString& folder);
 
 // The engine's quick check of every table file in the folder, each on a connection of its own, so
 // it can run on a worker thread. One text per damaged file, naming it; empty when all are sound.
-QStringList quickCheckFolder(const QString& folder);
+// Setting `cancelled` (from another thread) stops it soon, also inside a file, with nothing found.
+QStringList quickCheckFolder(const QString& folder, const std::atomic<bool>* cancelled = nullptr);
 
 } // namespace tablecheck

@@ -139,7 +139,7 @@ public:
     void begin(const QList<ListColumn>& columns, qint64 rowCount) override {
         columns_ = columns;
         // Besides its text a cell takes its margins and its borders.
-        fit_ = fitTableToPage(columns, 2 * kPageMargin, 2 * kCellMargin + 20);
+        fit_ = fitTableToPage(options_.formats, columns, 2 * kPageMargin, 2 * kCellMargin + 20);
         zip_ = zipOpen64(path_.constData(), APPEND_STATUS_CREATE);
         if (!zip_)
             fail(QCoreApplication::translate("Export", "the file cannot be created"));
@@ -163,7 +163,7 @@ public:
             head += QStringLiteral("<w:p><w:pPr><w:spacing w:after=\"120\"/></w:pPr>");
             appendRuns(head,
                        QCoreApplication::translate("Export", "Created:") + QLatin1Char(' ') +
-                           UserFormats::current().formatDate(options_.created),
+                           options_.formats.formatDate(options_.created),
                        {});
             head += QStringLiteral("</w:p>");
         }
@@ -268,7 +268,7 @@ private:
     zipFile zip_ = nullptr;
     std::unique_ptr<ZipEntryDevice> entry_;
     std::unique_ptr<Utf8Sink> sink_;
-    CellFormatter formatter_{UserFormats::current(), CellFormatter::Money::Display};
+    CellFormatter formatter_{options_.formats, CellFormatter::Money::Display};
     QList<ListColumn> columns_;
     PageFit fit_;
     qint64 rows_ = 0;

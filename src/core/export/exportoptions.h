@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/datetime.h"
+#include "core/types/userformats.h"
 
 #include <QString>
 #include <functional>
@@ -31,6 +32,9 @@ struct ExportOptions {
     bool headerLine = true;
     bool exportDate = true;
     bool columnHeaders = true;
+    // The user's formats, taken where the options are made: the writers may run on a worker
+    // thread, which never reads the program's installed formats.
+    UserFormats formats = UserFormats::current();
 };
 
 enum class ExportOutcome { Written, Cancelled };

@@ -11,7 +11,7 @@ namespace {
 
 QString createdLine(const ExportOptions& options) {
     return QCoreApplication::translate("Export", "Created:") + QLatin1Char(' ') +
-           UserFormats::current().formatDate(options.created);
+           options.formats.formatDate(options.created);
 }
 
 bool looksLikeWebAddress(const QString& text) {
@@ -129,7 +129,7 @@ private:
     Utf8Sink& sink_;
     const ExportOptions& options_;
     bool fragment_;
-    CellFormatter formatter_{UserFormats::current(), CellFormatter::Money::Display};
+    CellFormatter formatter_{options_.formats, CellFormatter::Money::Display};
     QList<ListColumn> columns_;
     qint64 rows_ = 0;
     QString line_, cell_;
@@ -172,7 +172,8 @@ public:
     void begin(const QList<ListColumn>& columns, qint64) override {
         columns_ = columns;
         // Besides its text a cell takes its gap on both sides and its borders.
-        const PageFit fit = fitTableToPage(columns, kMarginLeft + kMarginRight, 2 * kCellGap + 20);
+        const PageFit fit =
+            fitTableToPage(options_.formats, columns, kMarginLeft + kMarginRight, 2 * kCellGap + 20);
         cellRights_.clear();
         int right = 0;
         for (const int width : fit.widths)
@@ -252,7 +253,7 @@ private:
 
     Utf8Sink& sink_;
     const ExportOptions& options_;
-    CellFormatter formatter_{UserFormats::current(), CellFormatter::Money::Display};
+    CellFormatter formatter_{options_.formats, CellFormatter::Money::Display};
     QList<ListColumn> columns_;
     QList<int> cellRights_; // twips from the left margin
     QString headerRow_, oddRow_, evenRow_;

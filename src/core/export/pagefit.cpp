@@ -71,8 +71,9 @@ int PageFit::tableWidth() const {
     return std::accumulate(widths.cbegin(), widths.cend(), 0);
 }
 
-PageFit fitTableToPage(const QList<ListColumn>& columns, int margins, int cellPadding) {
-    const CellFormatter formatter(UserFormats::current(), CellFormatter::Money::Display);
+PageFit fitTableToPage(const UserFormats& formats, const QList<ListColumn>& columns, int margins,
+                       int cellPadding) {
+    const CellFormatter formatter(formats, CellFormatter::Money::Display);
     QList<Room> rooms;
     double least = 0, wanted = 0;
     for (const ListColumn& column : columns) {

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+struct UserFormats;
+
 // How the table of a word-processing export fits its page, so that every column is on the page:
 // portrait when the columns fit it, else landscape, else landscape in smaller type. Rows are
 // written as they are read, so a column's width comes from its title and from what its kind of
@@ -19,4 +21,5 @@ struct PageFit {
 
 // margins: the left and right page margins together; cellPadding: what a cell takes besides its
 // text (padding on both sides and its borders).
-PageFit fitTableToPage(const QList<ListColumn>& columns, int margins, int cellPadding);
+PageFit fitTableToPage(const UserFormats& formats, const QList<ListColumn>& columns, int margins,
+                       int cellPadding);

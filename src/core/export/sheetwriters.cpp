@@ -113,7 +113,7 @@ private:
 
     Utf8Sink& sink_;
     const ExportOptions& options_;
-    CellFormatter formatter_{UserFormats::current()};
+    CellFormatter formatter_{options_.formats};
     QList<ListColumn> columns_;
     qint64 tuplesAt_ = 0;
     QString line_, cell_;
@@ -186,7 +186,7 @@ private:
 
     Utf8Sink& sink_;
     const ExportOptions& options_;
-    CellFormatter formatter_{UserFormats::current()};
+    CellFormatter formatter_{options_.formats};
     QList<ListColumn> columns_;
     qint64 y_ = 0;
     QString line_, cell_;

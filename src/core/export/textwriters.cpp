@@ -71,7 +71,7 @@ private:
     const ExportOptions& options_;
     QChar separator_;
     bool byteOrderMark_;
-    CellFormatter formatter_{UserFormats::current()};
+    CellFormatter formatter_{options_.formats};
     std::vector<FieldType> types_;
     QString line_, cell_;
 };
@@ -123,7 +123,7 @@ public:
             sink_.write(QString(options_.title + QLatin1StringView("\r\n")));
         if (options_.exportDate)
             sink_.write(QCoreApplication::translate("Export", "Created:") + QLatin1Char(' ') +
-                        UserFormats::current().formatDate(options_.created) + QLatin1StringView("\r\n"));
+                        options_.formats.formatDate(options_.created) + QLatin1StringView("\r\n"));
         if (options_.headerLine || options_.exportDate)
             sink_.writeLatin1(QLatin1StringView("\r\n"));
         if (!options_.columnHeaders)
@@ -173,7 +173,7 @@ private:
 
     Utf8Sink& sink_;
     const ExportOptions& options_;
-    CellFormatter formatter_{UserFormats::current(), CellFormatter::Money::Display};
+    CellFormatter formatter_{options_.formats, CellFormatter::Money::Display};
     QList<ListColumn> columns_;
     std::vector<qsizetype> widths_;
     QString line_, cell_;

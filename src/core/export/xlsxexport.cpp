@@ -58,7 +58,7 @@ public:
         text_ = newFormat();
         right_ = newFormat();
         format_set_align(right_, LXW_ALIGN_RIGHT);
-        dateLayout_ = excelDateFormat(UserFormats::current().shortDate).toUtf8();
+        dateLayout_ = excelDateFormat(options_.formats.shortDate).toUtf8();
         date_ = newFormat(dateLayout_.constData());
         time_ = newFormat("hh:mm");
         duration_ = newFormat("[h]:mm");
@@ -161,7 +161,7 @@ private:
     QByteArray path_;
     QByteArray temporaryFolder_;
     const ExportOptions& options_;
-    CellFormatter formatter_{UserFormats::current()};
+    CellFormatter formatter_{options_.formats};
     QList<ListColumn> columns_;
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;

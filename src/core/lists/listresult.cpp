@@ -1,5 +1,6 @@
 #include "listresult.h"
 
+#include "core/data/dataaccess.h"
 #include "core/data/sqltext.h"
 #include "core/lists/sortedkeys.h"
 #include "core/lists/sortvalues.h"
@@ -37,6 +38,13 @@ FieldType typeOfColumn(SQLite::Statement& statement, int index) {
     if (const FieldDef* field = schema::findAnyField(QString::fromUtf8(statement.getColumnName(index))))
         return field->type;
     return FieldType::Memo;
+}
+
+// An engine error while reading the list, naming the tables it reads and their files.
+HoralynError readError(const SQLite::Exception& error, const TDatabase& database,
+                       const ListStatement& statement) {
+    return dataaccess::engineError(error, database, dataaccess::Access::Read,
+                                   dataaccess::tablesIn(BuildSQL(statement)));
 }
 
 } // namespace
@@ -77,7 +85,7 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
         prepareRowStatement();
     } catch (const SQLite::Exception& error) {
         close();
-        throw HoralynError(QString::fromUtf8(error.what()));
+        throw readError(error, database_, statement_);
     } catch (...) {
         close();
         throw;
@@ -350,7 +358,7 @@ void ListResult::readWindow(qint64 position) {
             cache_.insert(at, std::move(row));
         }
     } catch (const SQLite::Exception& error) {
-        throw HoralynError(QString::fromUtf8(error.what()));
+        throw readError(error, database_, statement_);
     }
 }
 
@@ -388,7 +396,7 @@ FieldValue ListResult::fieldValue(qint64 position, const QString& fieldName) {
         return value;
     } catch (const SQLite::Exception& error) {
         rowStatement_->reset();
-        throw HoralynError(QString::fromUtf8(error.what()));
+        throw readError(error, database_, statement_);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "statementrowsource.h"
 
+#include "core/data/dataaccess.h"
 #include "core/types/error.h"
 
 #include <QStringList>
@@ -9,18 +10,19 @@
 
 StatementRowSource::StatementRowSource(TDatabase& database, const ListStatement& statement,
                                        QList<ListColumn> columns, qint64 rowCount)
-    : columns_(std::move(columns)), rowCount_(rowCount), connection_(database.openReader()) {
+    : columns_(std::move(columns)), rowCount_(rowCount), folder_(database.folder()),
+      connection_(database.openReader()) {
     // Column and table names come from the page's own column list, never from outside input.
     QStringList fields;
     for (const ListColumn& column : columns_)
         fields << (column.tableName.isEmpty() ? column.fieldName
                                               : column.tableName + QLatin1Char('.') + column.fieldName);
+    const QString sqlText = listsql::orderedRowsSql(statement, fields.join(QStringLiteral(", ")));
+    tables_ = dataaccess::tablesIn(sqlText);
     try {
-        statement_ = std::make_unique<SQLite::Statement>(
-            *connection_,
-            listsql::orderedRowsSql(statement, fields.join(QStringLiteral(", "))).toStdString());
+        statement_ = std::make_unique<SQLite::Statement>(*connection_, sqlText.toStdString());
     } catch (const SQLite::Exception& error) {
-        throw HoralynError(QString::fromUtf8(error.what()));
+        throw dataaccess::engineError(error, folder_, dataaccess::Access::Read, tables_);
     }
 }
 
@@ -44,6 +46,6 @@ bool StatementRowSource::next(QList<FieldValue>& values) {
         return true;
     } catch (const SQLite::Exception& error) {
         statement_.reset();
-        throw HoralynError(QString::fromUtf8(error.what()));
+        throw dataaccess::engineError(error, folder_, dataaccess::Access::Read, tables_);
     }
 }

@@ -30,6 +30,9 @@ public:
 private:
     QList<ListColumn> columns_;
     qint64 rowCount_;
+    // What an engine error names, taken on the thread that made the source.
+    QString folder_;
+    std::vector<const TableDef*> tables_;
     std::unique_ptr<SQLite::Database> connection_;
     std::unique_ptr<SQLite::Statement> statement_;
 };

@@ -4,13 +4,13 @@
 #include "core/data/tablecheck.h"
 #include "core/settings/globaloptions.h"
 #include "core/types/paths.h"
+#include "gui/common/job.h"
 #include "gui/common/prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QThread>
 
 HoralynApplication::HoralynApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("horalyn"));
@@ -105,22 +105,22 @@ std::unique_ptr<DataFolderLock> CheckStartup(const ProgramFolder& program, const
 BackgroundTableCheck::BackgroundTableCheck(const QString& dataFolder, QObject* parent)
     : QObject(parent), folder_(dataFolder) {}
 
+// The job is a child: it is ended before the members it writes go.
 BackgroundTableCheck::~BackgroundTableCheck() {
-    if (thread_) {
-        thread_->wait();
-        delete thread_;
-    }
+    delete job_;
 }
 
 void BackgroundTableCheck::start() {
-    if (thread_)
+    if (job_)
         return;
-    thread_ = QThread::create([this, folder = folder_] {
-        const QStringList problems = tablecheck::quickCheckFolder(folder);
-        QMetaObject::invokeMethod(
-            this, [this, problems] { report(problems); }, Qt::QueuedConnection);
-    });
-    thread_->start(QThread::LowPriority);
+    job_ = new Job(
+        [this, folder = folder_](JobControl& control) {
+            problems_ = tablecheck::quickCheckFolder(folder, &control.cancelFlag());
+        },
+        this);
+    job_->setGivesWayToMaintenance(true);
+    connect(job_, &Job::finished, this, [this] { report(problems_); });
+    job_->start(QThread::LowPriority);
 }
 
 void BackgroundTableCheck::report(const QStringList& problems) {

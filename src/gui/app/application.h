@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-class QThread;
+class Job;
 class TGlobalOptions;
 
 // The folder the settings, the default data folder and the lookup lists live in, and why.
@@ -42,13 +42,15 @@ bool CanWriteFolder(const QString& folder);
 // lock to hold while the program runs, or nullptr when another copy runs and this one must end.
 std::unique_ptr<DataFolderLock> CheckStartup(const ProgramFolder& program, const TGlobalOptions& options);
 
-// The engine's quick check of every table file, run on a worker thread with connections of its
-// own after start-up; a damaged file is told to the user with Repair as the way out.
+// The engine's quick check of every table file, run as a job with connections of its own after
+// start-up; a damaged file is told to the user with Repair as the way out. The check only reads,
+// and it gives way to maintenance: it does not start while maintenance runs, and maintenance
+// starting cancels a check under way, which starts afresh once maintenance is over.
 class BackgroundTableCheck : public QObject {
     Q_OBJECT
 public:
     explicit BackgroundTableCheck(const QString& dataFolder, QObject* parent = nullptr);
-    // Waits for a check still running: it only reads, and its files must be closed before exit.
+    // Ends a check still running: its files must be closed before exit.
     ~BackgroundTableCheck() override;
     void start();
 
@@ -60,5 +62,6 @@ private:
     void report(const QStringList& problems);
 
     QString folder_;
-    QThread* thread_ = nullptr;
+    Job* job_ = nullptr;
+    QStringList problems_; // written by the job, read once it has finished
 };

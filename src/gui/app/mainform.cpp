@@ -2,6 +2,7 @@
 
 #include "core/data/datamodule.h"
 #include "core/maintenance/journal.h"
+#include "core/maintenance/maintenancestate.h"
 #include "core/maintenance/upgrade.h"
 #include "core/settings/globaloptions.h"
 #include "gui/app/maintenancecommands.h"
@@ -81,9 +82,11 @@ void TMainForm::upgradeDataFiles(const QString& dataFolder) {
     if (work.empty())
         return;
     try {
-        RunWithProgress(tr("Upgrading the data files…"), {}, [&](const MaintenanceStatus& progress) {
-            maintenance::doStartupWork(dataFolder, work, progress);
-        });
+        const MaintenanceRunning running;
+        RunMaintenanceWork(tr("Upgrading the data files…"), {},
+                           [dataFolder, work](const MaintenanceStatus& progress) {
+                               maintenance::doStartupWork(dataFolder, work, progress);
+                           });
     } catch (const std::exception& error) {
         ReportException(error);
     }

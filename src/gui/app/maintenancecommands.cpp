@@ -10,7 +10,7 @@
 #include "core/types/clock.h"
 #include "core/types/paths.h"
 #include "core/types/userformats.h"
-#include "gui/common/modal.h"
+#include "gui/common/job.h"
 #include "gui/common/prompter.h"
 
 #include <QApplication>
@@ -19,10 +19,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
-#include <QThread>
 #include <QVBoxLayout>
-#include <exception>
-#include <memory>
+#include <utility>
 
 const QString kRestoreQuestion = QStringLiteral(
     "This operation will overwrite your existing data files with an older \r\nversion which can "
@@ -40,6 +38,7 @@ bool confirmed(const QString& question) {
 }
 
 // A window the user cannot close while the work runs: the tables are detached until it is done.
+// The job closes it when the work has ended.
 class ProgressWindow : public QDialog {
 public:
     explicit ProgressWindow(const QString& caption) : QDialog(QApplication::activeWindow()) {
@@ -60,25 +59,12 @@ public:
         layout->setSizeConstraint(QLayout::SetFixedSize);
     }
 
-    void finish() {
-        finished_ = true;
-        accept();
-    }
-    void reject() override {
-        if (finished_)
-            QDialog::reject();
-    }
+    void reject() override {}
 
     QLabel* text = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* event) override {
-        if (!finished_)
-            event->ignore();
-    }
-
-private:
-    bool finished_ = false;
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
 // Closes the datasets and detaches the tables for the scope, marking maintenance as running
@@ -98,36 +84,18 @@ struct MaintenanceScope {
 
 } // namespace
 
-void RunWithProgress(const QString& caption, const MaintenanceStatus& status,
-                     const std::function<void(const MaintenanceStatus&)>& work) {
+void RunMaintenanceWork(const QString& caption, const MaintenanceStatus& status, MaintenanceWork work) {
     ProgressWindow window(caption);
     QLabel* label = window.text;
-    const MaintenanceStatus progress = [label, status](const QString& text) {
-        QMetaObject::invokeMethod(
-            label,
-            [label, status, text] {
-                label->setText(text);
-                if (status)
-                    status(text);
-            },
-            Qt::QueuedConnection);
-    };
-    std::exception_ptr failure;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        try {
-            work(progress);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }));
-    QObject::connect(worker.get(), &QThread::finished, &window, [&window] { window.finish(); });
-    worker->start();
-    ExecModal(window);
-    worker->wait();
-    // The last texts are shown even when the window closed before they arrived.
-    QCoreApplication::sendPostedEvents(label, QEvent::MetaCall);
-    if (failure)
-        std::rethrow_exception(failure);
+    Job job([work = std::move(work)](JobControl& control) {
+        work([&control](const QString& text) { control.setStatus(text); });
+    });
+    QObject::connect(&job, &Job::statusChanged, label, [label, status](const QString& text) {
+        label->setText(text);
+        if (status)
+            status(text);
+    });
+    job.exec(window);
 }
 
 namespace {
@@ -137,11 +105,11 @@ void copyWithProgress(TdmData& data, const TGlobalOptions& options, const Mainte
     const QString dataFolder = paths::withDelimiter(options.DataFolder());
     const QString backupFolder = paths::withDelimiter(options.BackupLocation);
     MaintenanceScope scope(data);
-    RunWithProgress(restore ? QCoreApplication::translate("Maintenance", "Restore")
-                            : QCoreApplication::translate("Maintenance", "Backup"),
-                    status, [&](const MaintenanceStatus& progress) {
-                        maintenance::copyDataFiles(restore, dataFolder, backupFolder, progress);
-                    });
+    RunMaintenanceWork(restore ? QCoreApplication::translate("Maintenance", "Restore")
+                               : QCoreApplication::translate("Maintenance", "Backup"),
+                       status, [&](const MaintenanceStatus& progress) {
+                           maintenance::copyDataFiles(restore, dataFolder, backupFolder, progress);
+                       });
     scope.detached.attach();
 }
 
@@ -168,7 +136,7 @@ void OptimizeActionExecute(TdmData& data, const TGlobalOptions&, const Maintenan
     try {
         MaintenanceScope scope(data);
         const QString folder = data.MainDB.folder();
-        RunWithProgress(
+        RunMaintenanceWork(
             QCoreApplication::translate("Maintenance", "Optimize"), status,
             [&](const MaintenanceStatus& progress) { maintenance::optimizeTables(folder, progress); });
         scope.detached.attach();
@@ -188,11 +156,11 @@ void RepairActionExecute(TdmData& data, const TGlobalOptions&, const Maintenance
         MaintenanceScope scope(data);
         const QString folder = data.MainDB.folder();
         const TDateTime now = Clock::current().now();
-        RunWithProgress(QCoreApplication::translate("Maintenance", "Repair"), status,
-                        [&](const MaintenanceStatus& progress) {
-                            report.tables = maintenance::repairTables(folder, now, progress);
-                            maintenance::show(progress, QStringLiteral(" "));
-                        });
+        RunMaintenanceWork(QCoreApplication::translate("Maintenance", "Repair"), status,
+                           [&](const MaintenanceStatus& progress) {
+                               report.tables = maintenance::repairTables(folder, now, progress);
+                               maintenance::show(progress, QStringLiteral(" "));
+                           });
         try {
             scope.detached.attach();
         } catch (const std::exception& error) {

@@ -22,11 +22,14 @@ extern const QString kCloseFilesQuestion;
 // The object name of the progress window, for tests that act on it.
 inline constexpr char kMaintenanceProgressName[] = "MaintenanceProgress";
 
-// Runs the work on a worker thread behind a modal window captioned `caption` that shows the
-// work's status texts (passed on to `status` as well, on the GUI thread); returns when the work
-// is done, throwing again what it threw.
-void RunWithProgress(const QString& caption, const MaintenanceStatus& status,
-                     const std::function<void(const MaintenanceStatus&)>& work);
+// The file work of a command, given the sink of its status texts; runs on a worker thread and
+// throws HoralynError when it fails.
+using MaintenanceWork = std::function<void(const MaintenanceStatus& progress)>;
+
+// Runs the work as a job behind a modal window captioned `caption` that shows the work's status
+// texts (passed on to `status` as well, on the GUI thread); returns when the work is done,
+// throwing again what it threw.
+void RunMaintenanceWork(const QString& caption, const MaintenanceStatus& status, MaintenanceWork work);
 
 // Backup asks nothing (it also runs unasked when the program closes with automatic backup on);
 // restore asks first and does nothing unless the answer is Yes.

@@ -4,10 +4,10 @@
 #include "core/settings/optionsdata.h"
 #include "core/types/clock.h"
 #include "core/types/userformats.h"
+#include "gui/common/job.h"
 #include "gui/common/prompter.h"
 
 #include <QApplication>
-#include <QThread>
 #include <QTimer>
 #include <QtGlobal>
 
@@ -21,10 +21,7 @@ TPeriodicBackup::TPeriodicBackup(const TGlobalOptions& options, Backup backup, S
     connect(timer_, &QTimer::timeout, this, [this] { Tick(Now()); });
 }
 
-TPeriodicBackup::~TPeriodicBackup() {
-    if (worker_)
-        worker_->wait();
-}
+TPeriodicBackup::~TPeriodicBackup() = default;
 
 bool TPeriodicBackup::ApplicationBusy() {
     return QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr;
@@ -47,7 +44,7 @@ void TPeriodicBackup::SettingsChanged(TDateTime now) {
 void TPeriodicBackup::Tick(TDateTime now) {
     // A tick on the due minute counts, whatever the rounding of the day fractions.
     constexpr TDateTime kSlack = 1.0 / datetime::kMsPerDay;
-    if (!due_ || now + kSlack < *due_ || worker_)
+    if (!due_ || now + kSlack < *due_ || job_)
         return;
     // Due and busy: it stays due, and the first tick at a quiet moment makes it.
     if (busy_ && busy_())
@@ -64,46 +61,27 @@ void TPeriodicBackup::Tick(TDateTime now) {
     }
     if (!work)
         return;
-    const MaintenanceStatus progress = [this](const QString& text) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, text] {
-                if (status_)
-                    status_(text);
-            },
-            Qt::QueuedConnection);
-    };
-    failure_ = nullptr;
-    worker_.reset(QThread::create([this, work = std::move(work), progress] {
-        try {
-            work(progress);
-        } catch (...) {
-            failure_ = std::current_exception();
-        }
-    }));
-    connect(worker_.get(), &QThread::finished, this, &TPeriodicBackup::complete, Qt::QueuedConnection);
-    worker_->start(QThread::LowPriority);
+    job_ = std::make_unique<Job>([work = std::move(work)](JobControl& control) {
+        work([&control](const QString& text) { control.setStatus(text); });
+    });
+    connect(job_.get(), &Job::statusChanged, this, [this](const QString& text) {
+        if (status_)
+            status_(text);
+    });
+    connect(job_.get(), &Job::finished, this, &TPeriodicBackup::complete);
+    job_->start(QThread::LowPriority);
 }
 
 void TPeriodicBackup::waitForFinished() {
-    if (worker_)
-        complete();
+    if (job_)
+        job_->waitForFinished();
 }
 
 void TPeriodicBackup::complete() {
-    if (!worker_)
-        return;
-    worker_->wait();
-    worker_.reset();
-    // The progress texts still on their way come before the result.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    QString failure;
-    try {
-        if (failure_)
-            std::rethrow_exception(std::exchange(failure_, nullptr));
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-    }
+    // The progress texts came before this, the job's end.
+    const QString failure = job_->errorText();
+    // Kept until the next backup: this runs inside the job's own signal.
+    ended_ = std::move(job_);
     report(failure);
     emit finished();
 }

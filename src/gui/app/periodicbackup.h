@@ -4,18 +4,17 @@
 #include "core/types/datetime.h"
 
 #include <QObject>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QThread;
+class Job;
 class QTimer;
 class TGlobalOptions;
 
 // Backs up the data files every "Backup Interval" minutes while "Periodic Backup" is on, through
 // the same checked backup as File, Backup, without asking and without taking the window: the copy
-// runs on a worker thread while the pages and editors stay in use, and its progress shows in the
+// runs as a job while the pages and editors stay in use, and its progress shows in the
 // status bar. A backup that falls due while a write may be in progress (an editor or any other
 // dialog is open, a data file command is running) waits for the first tick at a quiet moment. The
 // result goes to the status bar; a failure is also shown once as a message, until a backup
@@ -48,7 +47,7 @@ public:
     // When the next backup is due; empty while off.
     std::optional<TDateTime> NextDue() const { return due_; }
 
-    bool isRunning() const { return worker_ != nullptr; }
+    bool isRunning() const { return job_ != nullptr; }
     // Returns once a backup under way is done and its result reported; at once when none runs.
     // Whatever replaces or detaches the data files waits here first.
     void waitForFinished();
@@ -68,7 +67,7 @@ private:
     std::optional<TDateTime> due_;
     int interval_ = 0;
     bool failureShown_ = false;
-    std::unique_ptr<QThread> worker_;
-    std::exception_ptr failure_; // written by the worker, read after it ended
+    std::unique_ptr<Job> job_;
+    std::unique_ptr<Job> ended_;
     TDateTime startedAt_ = 0;
 };

@@ -77,10 +77,9 @@ QString viewOnlyTarget(const QString& title, ExportFormat format) {
 
 void copyToClipboard(QWidget* parent, RowSource& rows, const ExportOptions& options) {
     ClipboardContent content;
-    const ExportOutcome outcome =
-        RunWithProgress(parent, rows.rowCount(), [&](const ExportProgress& progress) {
-            return exportToClipboard(rows, options, content, progress);
-        });
+    const ExportOutcome outcome = RunExport(parent, rows.rowCount(), [&](const ExportProgress& progress) {
+        return exportToClipboard(rows, options, content, progress);
+    });
     if (outcome != ExportOutcome::Written)
         return;
     auto* mime = new QMimeData;
@@ -117,10 +116,9 @@ void ExportList(QWidget* parent, RowSource& rows, const ExportListSettings& sett
             if (target.isEmpty())
                 return;
         }
-        const ExportOutcome outcome =
-            RunWithProgress(parent, rows.rowCount(), [&](const ExportProgress& progress) {
-                return exportToFile(rows, options, target, progress);
-            });
+        const ExportOutcome outcome = RunExport(parent, rows.rowCount(), [&](const ExportProgress& progress) {
+            return exportToFile(rows, options, target, progress);
+        });
         if (outcome == ExportOutcome::Written && choice.viewOnly)
             ViewOnlyExports::remember(target);
         if (outcome == ExportOutcome::Written && choice.viewOnly &&

@@ -1,15 +1,14 @@
 #include "exportprogress.h"
 
-#include "gui/common/modal.h"
+#include "gui/common/job.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <exception>
+#include <utility>
 
 ExportProgressDialog::ExportProgressDialog(qint64 rowCount, QWidget* parent)
     : QDialog(parent), rowCount_(rowCount) {
@@ -22,7 +21,6 @@ ExportProgressDialog::ExportProgressDialog(qint64 rowCount, QWidget* parent)
     cancel_ = new QPushButton(tr("&Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cancelButton"));
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &QDialog::rejected, this, [this] { cancelled_ = true; });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_);
@@ -42,7 +40,7 @@ void ExportProgressDialog::setRowsWritten(qint64 rows) {
 
 QString ExportProgressDialog::statusText() const {
     const QLocale locale;
-    const qint64 written = written_.load();
+    const qint64 written = written_;
     if (rowCount_ >= 0)
         return tr("Processing... %1 of %2 rows").arg(locale.toString(written), locale.toString(rowCount_));
     return tr("Processing... %1 rows").arg(locale.toString(written));
@@ -51,32 +49,20 @@ QString ExportProgressDialog::statusText() const {
 void ExportProgressDialog::refresh() {
     label_->setText(statusText());
     if (rowCount_ > 0)
-        bar_->setValue(static_cast<int>(std::min<qint64>(1000, written_.load() * 1000 / rowCount_)));
+        bar_->setValue(static_cast<int>(std::min<qint64>(1000, written_ * 1000 / rowCount_)));
 }
 
-ExportOutcome RunWithProgress(QWidget* parent, qint64 rowCount, const ExportJob& job) {
+ExportOutcome RunExport(QWidget* parent, qint64 rowCount, ExportWork work) {
     ExportProgressDialog dialog(rowCount, parent);
     ExportOutcome outcome = ExportOutcome::Cancelled;
-    std::exception_ptr failure;
-    const ExportProgress progress = [&dialog](qint64 rows) {
-        dialog.setRowsWritten(rows);
-        return !dialog.cancelRequested();
-    };
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        try {
-            outcome = job(progress);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        // Closes the window on the GUI thread once the job is over, however it ended.
-        QMetaObject::invokeMethod(
-            &dialog, [&dialog] { dialog.done(QDialog::Accepted); }, Qt::QueuedConnection);
-    }));
-    worker->start();
-    if (ExecModal(dialog) != QDialog::Accepted)
-        dialog.reject(); // closed some other way: the job stops at its next report
-    worker->wait();
-    if (failure)
-        std::rethrow_exception(failure);
+    Job job([&outcome, work = std::move(work)](JobControl& control) {
+        outcome = work([&control](qint64 rows) {
+            control.setProgress(rows);
+            return !control.cancelled();
+        });
+    });
+    QObject::connect(&job, &Job::progressChanged, &dialog, &ExportProgressDialog::setRowsWritten);
+    QObject::connect(&dialog, &QDialog::rejected, &job, &Job::cancel);
+    job.exec(dialog);
     return outcome; // a job that finished as Cancel came wrote its file: it stands
 }

@@ -3,22 +3,20 @@
 #include "core/export/exportoptions.h"
 
 #include <QDialog>
-#include <atomic>
 #include <functional>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// The window an export runs behind: "Processing..." with the rows written so far, and Cancel.
+// The window an export runs behind: "Processing..." with the rows written so far, and Cancel
+// (the window's rejection, which cancels the export's job).
 class ExportProgressDialog : public QDialog {
     Q_OBJECT
 public:
     ExportProgressDialog(qint64 rowCount, QWidget* parent = nullptr);
 
-    // Shows rows written; safe to call from any thread.
     void setRowsWritten(qint64 rows);
-    bool cancelRequested() const { return cancelled_.load(); }
     QPushButton* cancelButton() const { return cancel_; }
     QString statusText() const;
 
@@ -26,16 +24,16 @@ private:
     void refresh();
 
     qint64 rowCount_;
-    std::atomic<qint64> written_{0};
-    std::atomic<bool> cancelled_{false};
+    qint64 written_ = 0;
     QLabel* label_;
     QProgressBar* bar_;
     QPushButton* cancel_;
 };
 
-using ExportJob = std::function<ExportOutcome(const ExportProgress&)>;
+// An export's work, run on a worker thread: it takes its rows, options and target when made.
+using ExportWork = std::function<ExportOutcome(const ExportProgress&)>;
 
-// Runs the job on a worker thread behind a modal progress window and returns its outcome;
-// Cancel stops it at its next progress report. An error of the job is thrown again here, on
-// the caller's thread. rowCount may be -1 when not known.
-ExportOutcome RunWithProgress(QWidget* parent, qint64 rowCount, const ExportJob& job);
+// Runs the export as a job behind a modal progress window and returns its outcome; Cancel stops it
+// at its next progress report. An error of the export is thrown again here, on the caller's
+// thread. rowCount may be -1 when not known.
+ExportOutcome RunExport(QWidget* parent, qint64 rowCount, ExportWork work);

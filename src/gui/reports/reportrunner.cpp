@@ -7,6 +7,7 @@
 #include "core/types/error.h"
 #include "core/types/logging.h"
 #include "core/types/userformats.h"
+#include "gui/common/job.h"
 #include "gui/common/prompter.h"
 #include "gui/reports/listreportpages.h"
 #include "gui/reports/reportdocument.h"
@@ -22,8 +23,6 @@
 #include <QScopeGuard>
 #include <QTextDocument>
 #include <QThread>
-#include <atomic>
-#include <exception>
 
 namespace {
 
@@ -31,35 +30,26 @@ QString tr(const char* text) {
     return QCoreApplication::translate("Reports", text);
 }
 
-struct BuildState {
-    std::atomic<bool> cancelled{false};
-    std::unique_ptr<QTextDocument> document;
-    std::exception_ptr error;
-};
-
-// Rendering and reading the HTML run on their own thread while the GUI thread keeps the progress
-// window painted; the page layout then runs on the GUI thread in steps (its fonts must be the
-// painting thread's). A build cancelled while on its thread stops at its next printed value (or
-// after reading the HTML, which cannot be interrupted) and its result is dropped.
+// Rendering and reading the HTML run as a job while the GUI thread keeps the progress window
+// painted; the page layout then runs on the GUI thread in steps (its fonts must be the painting
+// thread's). A build cancelled while in its job stops at its next printed value (or after reading
+// the HTML, which cannot be interrupted) and its result is dropped.
 std::unique_ptr<ReportPages> buildInBackground(QWidget* parent, QString templateText, QString templateName,
                                                ReportInput input, QPageLayout layout) {
-    auto state = std::make_shared<BuildState>();
+    // Shared with the job, which may outlive this call when the user cancels.
+    auto built = std::make_shared<std::unique_ptr<QTextDocument>>();
     QThread* guiThread = QThread::currentThread();
-    QThread* worker = QThread::create([state, guiThread, text = std::move(templateText),
-                                       name = std::move(templateName), report = std::move(input)] {
-        try {
-            // The rendering itself stops at the cancel, not only its result is dropped.
-            const std::optional<QString> html = renderReport(text, report, name, state->cancelled);
-            if (!html || state->cancelled)
-                return;
-            auto document = parseReportDocument(*html);
-            if (state->cancelled)
-                return;
-            document->moveToThread(guiThread);
-            state->document = std::move(document);
-        } catch (...) {
-            state->error = std::current_exception();
-        }
+    auto* job = new Job([built, guiThread, text = std::move(templateText), name = std::move(templateName),
+                         report = std::move(input)](JobControl& control) {
+        // The rendering itself stops at the cancel, not only its result is dropped.
+        const std::optional<QString> html = renderReport(text, report, name, control.cancelFlag());
+        if (!html || control.cancelled())
+            return;
+        auto document = parseReportDocument(*html);
+        if (control.cancelled())
+            return;
+        document->moveToThread(guiThread);
+        *built = std::move(document);
     });
 
     QProgressDialog progress(tr("Preparing the report ..."), tr("&Cancel"), 0, 100, parent);
@@ -74,35 +64,26 @@ std::unique_ptr<ReportPages> buildInBackground(QWidget* parent, QString template
     progress.setRange(0, 0);
 
     QEventLoop loop;
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+    QObject::connect(job, &Job::finished, &loop, &QEventLoop::quit);
     QObject::connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
-    worker->start();
+    job->start();
     loop.exec();
 
-    if (!worker->isFinished()) {
-        state->cancelled = true;
+    if (job->isRunning()) {
+        job->cancel();
         qCInfo(lcReports) << "report preparation cancelled";
         // Nobody waits for this result any more, so an error in it is only logged.
-        QObject::connect(worker, &QThread::finished, worker, [state] {
-            if (!state->error)
-                return;
-            try {
-                std::rethrow_exception(state->error);
-            } catch (const std::exception& error) {
-                qCWarning(lcReports) << "a cancelled report failed:" << error.what();
-            } catch (...) {
-                qCWarning(lcReports) << "a cancelled report failed";
-            }
+        QObject::connect(job, &Job::finished, job, [job] {
+            if (job->error())
+                qCWarning(lcReports) << "a cancelled report failed:" << job->errorText();
+            job->deleteLater();
         });
-        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(); });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, job, &Job::waitForFinished);
         return nullptr;
     }
-    worker->wait();
-    delete worker;
-    if (state->error)
-        std::rethrow_exception(state->error);
-    std::unique_ptr<QTextDocument> document = std::move(state->document);
+    const std::unique_ptr<Job> ended(job);
+    ended->rethrowError();
+    std::unique_ptr<QTextDocument> document = std::move(*built);
     if (!document)
         return nullptr;
 

@@ -3,13 +3,17 @@
 #include "core/data/indexes.h"
 #include "core/lists/listcriteria.h"
 #include "core/lists/listpages.h"
+#include "core/lists/statementrowsource.h"
 #include "core/types/error.h"
 #include "listfixture.h"
 
+#include <QDir>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Transaction.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -203,6 +207,40 @@ TEST_F(ListResultTest, RejectedStatementLeavesTheResultClosedAndUsable) {
     result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
                 listpages::timesheets().columns);
     EXPECT_EQ(result.rowCount(), kRows);
+}
+
+// An engine error while reading a list, on the main connection or on a row source's connection of
+// its own, names the tables read and their files, and keeps the engine's reason.
+TEST_F(ListResultTest, EngineErrorsNameTheTableAndItsFile) {
+    const ListStatement broken = pageStatement(listpages::timesheets(), QStringLiteral("NO_SUCH_FIELD ASC"));
+    const QList<ListColumn> columns = listpages::timesheets().columns;
+    const std::vector<std::pair<const char*, std::function<void()>>> reads{
+        {"list result",
+         [&] {
+             ListResult result(db.data.MainDB);
+             result.open(broken, columns);
+         }},
+        {"row source",
+         [&] {
+             StatementRowSource source(db.data.MainDB, broken, columns);
+             QList<FieldValue> values;
+             source.next(values);
+         }},
+    };
+    const QString file = QDir::toNativeSeparators(
+        datafiles::resolve(db.data.MainDB.folder(), QStringLiteral("timesheet.dat")));
+    for (const auto& [name, reading] : reads) {
+        SCOPED_TRACE(name);
+        try {
+            reading();
+            ADD_FAILURE() << "no error";
+        } catch (const HoralynError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("TIMESHEET (%1)").arg(file)))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("NO_SUCH_FIELD")))
+                << error.message().toStdString();
+        }
+    }
 }
 
 TEST_F(ListResultTest, ClosingAllDatasetsDropsTheResultAndTellsItsOwner) {

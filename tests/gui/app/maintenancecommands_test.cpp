@@ -3,6 +3,7 @@
 #include "core/data/schema.h"
 #include "core/maintenance/backup.h"
 #include "core/settings/globaloptions.h"
+#include "gui/app/application.h"
 #include "gui/app/maintenancecommands.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -373,4 +375,41 @@ TEST(MaintenanceStartUp, TheMainWindowFinishesAnInterruptedRestoreBeforeOpeningT
     EXPECT_EQ(entries, (QStringList{QStringLiteral("account.dat"), QStringLiteral("client.dat"),
                                     QStringLiteral("project.dat"), QStringLiteral("timesheet.dat"),
                                     QStringLiteral("vehicle.dat")}));
+}
+
+// Maintenance and the background check of the files never run at once: a check started during
+// maintenance waits for its end, and a command started while the check reads ends the check
+// first, does its work without waiting on it, and the check then runs afresh and reports once.
+TEST_F(MaintenanceCommands, TheBackgroundCheckGivesWayToMaintenance) {
+    for (int i = 0; i < 100; ++i)
+        rows::addClient(data, QStringLiteral("Client %1").arg(i));
+    BackgroundTableCheck check(db.folder.path());
+    QSignalSpy finished(&check, &BackgroundTableCheck::finished);
+    {
+        const MaintenanceRunning maintenance;
+        check.start();
+        QTest::qWait(200);
+        EXPECT_TRUE(finished.isEmpty());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000));
+
+    const Command backup = [](TdmData& on, const TGlobalOptions& with, const MaintenanceStatus& to) {
+        BackupOrRestore(on, with, to, false);
+    };
+    const Command commands[] = {&OptimizeActionExecute, &RepairActionExecute, backup};
+    for (const Command command : commands) {
+        BackgroundTableCheck during(db.folder.path());
+        QSignalSpy duringFinished(&during, &BackgroundTableCheck::finished);
+        during.start();
+        SeenWhileRunning seen;
+        const ScopedModalHook hook = watchProgress(data, seen);
+        if (command != backup)
+            prompter.answer(Prompter::Answer::Yes);
+        command(data, options, status);
+        EXPECT_TRUE(prompter.errors.isEmpty()) << prompter.errors.join(QLatin1Char('\n')).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !duringFinished.isEmpty(); }, 60000));
+        QTest::qWait(50);
+        EXPECT_EQ(duringFinished.size(), 1);
+    }
+    EXPECT_TRUE(prompter.warnings.isEmpty()) << prompter.warnings.join(QLatin1Char('\n')).toStdString();
 }
