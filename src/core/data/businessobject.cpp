@@ -158,3 +158,13 @@ void TTimesheet::DeclareAttributes() {
 void TTimesheet::Insert(TdmData& data) {
     data.AppendRecord(TableName, Attributes);
 }
+
+Currency ProjectRate(const TProject& project, const TClient& client) {
+    const Currency own = project.PR_Rate->Value.asCurrency();
+    if (!own.isZero())
+        return own;
+    const Currency fallback = client.CL_DefaultRate->Value.asCurrency();
+    if (!fallback.isZero())
+        return fallback;
+    return Currency();
+}

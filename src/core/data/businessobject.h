@@ -2,6 +2,7 @@
 
 #include "core/data/attributes.h"
 #include "core/data/schema.h"
+#include "core/types/currency.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -135,6 +136,11 @@ public:
 protected:
     void DeclareAttributes() override;
 };
+
+// The hourly rate a project is priced at, by the timer and in the editor alike: its own rate, else
+// its client's default rate, else 0. An empty rate counts as zero. Work on the project is billable
+// exactly when this is not zero.
+Currency ProjectRate(const TProject& project, const TClient& client);
 
 using TClientPtr = std::shared_ptr<TClient>;
 using TProjectPtr = std::shared_ptr<TProject>;

@@ -2,9 +2,9 @@
 
 #include "core/data/database.h"
 #include "core/data/indexes.h"
+#include "core/data/migrations.h"
 #include "core/data/schema.h"
 #include "core/data/sqltext.h"
-#include "core/data/tablecheck.h"
 #include "core/types/error.h"
 #include "core/types/paths.h"
 
@@ -23,7 +23,7 @@ void writeTable(const QString& path, const TableDef& table) {
     db.exec("PRAGMA synchronous = FULL");
     db.exec(QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId).toStdString());
     db.exec(
-        QStringLiteral("PRAGMA user_version = %1").arg(tablecheck::userVersionNumber(table)).toStdString());
+        QStringLiteral("PRAGMA user_version = %1").arg(migrations::latestUserVersion(table)).toStdString());
     SQLite::Transaction transaction(db);
     db.exec(schema::createTableSql(table).toStdString());
     schema::createSecondaryIndexes(db, table, QStringLiteral("main"));

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
-#include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 
 namespace tablecheck {
@@ -33,34 +32,24 @@ std::vector<Column> columnsOf(SQLite::Database& db, const TableDef& table) {
     return columns;
 }
 
-enum class Layout { Same, Older, Other };
-
-// Our columns in our order with our types; "Older" where only declared types of an earlier build
-// differ (memo columns declared MEMO, which stored "007" as 7).
-Layout compareLayout(const std::vector<Column>& columns, const TableDef& table, QString& why) {
-    if (columns.size() != table.fields.size()) {
-        why = tr("it has %1 columns instead of %2").arg(columns.size()).arg(table.fields.size());
-        return Layout::Other;
-    }
-    Layout layout = Layout::Same;
+// Our columns in our order with our types, or with a declaration of ours that a migration has
+// changed since (memo columns declared MEMO): empty when the file is ours, else why not.
+QString notOurLayout(const std::vector<Column>& columns, const TableDef& table) {
+    if (columns.size() != table.fields.size())
+        return tr("it has %1 columns instead of %2").arg(columns.size()).arg(table.fields.size());
     for (size_t i = 0; i < columns.size(); ++i) {
         const FieldDef& field = table.fields[i];
-        if (columns[i].name.compare(field.qname(), Qt::CaseInsensitive) != 0) {
-            why = tr("it has a column \"%1\" where \"%2\" belongs").arg(columns[i].name, field.qname());
-            return Layout::Other;
-        }
+        if (columns[i].name.compare(field.qname(), Qt::CaseInsensitive) != 0)
+            return tr("it has a column \"%1\" where \"%2\" belongs").arg(columns[i].name, field.qname());
         if (columns[i].type.compare(schema::declaredType(field), Qt::CaseInsensitive) == 0)
             continue;
         if (field.type == FieldType::Memo &&
-            columns[i].type.compare(QLatin1String("MEMO"), Qt::CaseInsensitive) == 0) {
-            layout = Layout::Older;
+            columns[i].type.compare(QLatin1String("MEMO"), Qt::CaseInsensitive) == 0)
             continue;
-        }
-        why = tr("its column \"%1\" is declared %2 instead of %3")
-                  .arg(columns[i].name, columns[i].type, schema::declaredType(field));
-        return Layout::Other;
+        return tr("its column \"%1\" is declared %2 instead of %3")
+            .arg(columns[i].name, columns[i].type, schema::declaredType(field));
     }
-    return layout;
+    return {};
 }
 
 QString fileText(const QString& path) {
@@ -68,19 +57,7 @@ QString fileText(const QString& path) {
 }
 
 TableFileCheck result(TableFileState state, const QString& problem = {}) {
-    return TableFileCheck{state, problem};
-}
-
-// Rebuilds the table with today's declarations, keeping every row; memo values become text again.
-void upgrade(SQLite::Database& db, const TableDef& table) {
-    SQLite::Transaction transaction(db);
-    const QString old = QStringLiteral("%1_OLD_LAYOUT").arg(table.qsqlName());
-    db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table.qsqlName(), old).toStdString());
-    db.exec(schema::createTableSql(table).toStdString());
-    db.exec(copyRowsSql(table, old, table.qsqlName()).toStdString());
-    db.exec(QStringLiteral("DROP TABLE %1").arg(old).toStdString());
-    db.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersionNumber(table)).toStdString());
-    transaction.commit();
+    return TableFileCheck{state, problem, {}};
 }
 
 TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
@@ -98,42 +75,39 @@ TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
         if (applicationId != 0 && applicationId != schema::kApplicationId)
             return result(TableFileState::Foreign,
                           tr("The data file %1 belongs to another program; it is left as it is.").arg(file));
-        if (applicationId == schema::kApplicationId && version > userVersionNumber(table))
+        if (applicationId == schema::kApplicationId && version > migrations::latestUserVersion(table))
             return result(TableFileState::Newer,
                           tr("The data file %1 was written by a newer version of the program (table version "
                              "%2.%3); this version leaves it as it is.")
                               .arg(file)
                               .arg(version / 100)
                               .arg(version % 100, 2, 10, QLatin1Char('0')));
-        QString why;
         const std::vector<Column> columns = columnsOf(db, table);
         if (columns.empty())
             return result(
                 TableFileState::Foreign,
                 tr("The data file %1 holds no table %2; it is left as it is.").arg(file, table.qsqlName()));
-        const Layout layout = compareLayout(columns, table, why);
-        if (layout == Layout::Other)
+        const QString why = notOurLayout(columns, table);
+        if (!why.isEmpty())
             return result(
                 TableFileState::Foreign,
                 tr("The data file %1 does not hold the table %2 as this program knows it (%3); it is "
                    "left as it is.")
                     .arg(file, table.qsqlName(), why));
+        TableFileCheck found = result(TableFileState::Ours);
+        found.pending = migrations::pending(db, table);
+        const bool rewrite = migrations::rewritesTable(found.pending);
         const bool stamp = applicationId != schema::kApplicationId;
-        if (!mend)
-            return result(layout == Layout::Older ? TableFileState::Upgraded
-                                                  : (stamp ? TableFileState::Stamped : TableFileState::Ours));
+        found.state =
+            rewrite ? TableFileState::Upgraded : (stamp ? TableFileState::Stamped : TableFileState::Ours);
+        if (!mend || !(rewrite || stamp))
+            return found;
         // Our files keep a write-ahead log; the journal mode is set only once the file is known to
         // be ours, so a file of another program keeps its own.
-        if (layout == Layout::Older || stamp)
-            db.exec("PRAGMA journal_mode = WAL");
-        if (layout == Layout::Older)
-            upgrade(db, table);
-        if (stamp) {
-            db.exec(QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId).toStdString());
-            db.exec(QStringLiteral("PRAGMA user_version = %1").arg(userVersionNumber(table)).toStdString());
-        }
-        return result(layout == Layout::Older ? TableFileState::Upgraded
-                                              : (stamp ? TableFileState::Stamped : TableFileState::Ours));
+        db.exec("PRAGMA journal_mode = WAL");
+        migrations::migrateInPlace(db, table, found.pending);
+        found.pending.clear();
+        return found;
     } catch (const std::exception& error) {
         return result(TableFileState::Damaged,
                       tr("The data file %1 cannot be read: %2. Use Repair to mend it.")

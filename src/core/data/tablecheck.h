@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/migrations.h"
 #include "core/data/schema.h"
 
 #include <QString>
@@ -11,7 +12,7 @@
 enum class TableFileState {
     Ours,     // our application id, our version, our columns and types
     Stamped,  // our columns without our application id (an older file or another tool's): now marked
-    Upgraded, // an older layout of ours, brought up to date in place
+    Upgraded, // an older layout of ours, its table to be written anew: brought up to date in place
     Newer,    // written by a newer version of the program: left alone
     Foreign,  // another layout: left alone, never backed up over a good copy
     Damaged,  // not readable as a database, or empty
@@ -21,6 +22,8 @@ struct TableFileCheck {
     TableFileState state = TableFileState::Ours;
     // For the user, naming the file: why it cannot be used. Empty when it can.
     QString problem;
+    // The migrations a usable file needs, as it was found.
+    std::vector<const migrations::Migration*> pending;
 
     bool usable() const {
         return state == TableFileState::Ours || state == TableFileState::Stamped ||
@@ -30,7 +33,8 @@ struct TableFileCheck {
 
 namespace tablecheck {
 
-// The user version number our files carry for a table ("1.1" is 101).
+// The table's version as a number ("1.1" is 101): what every build before the numbered migrations
+// wrote into user_version (see migrations::latestUserVersion).
 int userVersionNumber(const TableDef& table);
 
 // "INSERT INTO <to> (...) SELECT ... FROM <from>": every row of a table of ours, older layout or
@@ -39,7 +43,9 @@ int userVersionNumber(const TableDef& table);
 QString copyRowsSql(const TableDef& table, const QString& from, const QString& to);
 
 // Examines one table file on a connection of its own and, where it is ours in an older form,
-// stamps or upgrades it (inside a transaction). Never throws: engine errors make it Damaged.
+// stamps or upgrades it (inside a transaction). A file of ours that only lacks changes made where
+// the table lies (its indexes) is left to the start's work and the attaching. Never throws:
+// engine errors make it Damaged.
 TableFileCheck checkAndUpgrade(const QString& path, const TableDef& table);
 
 // Examines without changing anything.

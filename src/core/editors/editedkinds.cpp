@@ -2,7 +2,6 @@
 
 #include "core/data/datamodule.h"
 #include "core/editors/projectplace.h"
-#include "core/timer/workperiod.h"
 #include "core/types/timehelpers.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "core/maintenance/upgrade.h"
 
 #include "core/data/database.h"
-#include "core/data/indexes.h"
+#include "core/data/migrations.h"
 #include "core/data/schema.h"
 #include "core/data/sqltext.h"
 #include "core/data/tablecheck.h"
@@ -25,29 +25,17 @@ QString tr(const char* text) {
     return QCoreApplication::translate("Maintenance", text);
 }
 
-bool lacksIndexes(const QString& path, const TableDef& table) {
-    try {
-        const std::unique_ptr<SQLite::Database> opened = datafiles::openAlone(path);
-        SQLite::Database& db = *opened;
-        if (db.execAndGet("PRAGMA application_id").getInt() != schema::kApplicationId)
-            return false; // a file made by another program is used as it is
-        SQLite::Statement exists(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
-        for (const IndexDef& index : schema::secondaryIndexes()) {
-            if (qstrcmp(index.table, table.sqlName) != 0)
-                continue;
-            exists.reset();
-            exists.bind(1, index.name);
-            if (exists.executeStep() && exists.getColumn(0).getInt() == 0)
-                return true;
-        }
-    } catch (const std::exception&) {
-        return false; // the attaching names what is wrong with the file
-    }
-    return false;
+// The migrations the file still needs, read on a connection of its own.
+std::vector<const migrations::Migration*> pendingOf(const QString& path, const TableDef& table) {
+    const std::unique_ptr<SQLite::Database> opened = datafiles::openAlone(path);
+    return migrations::pending(*opened, table);
 }
 
+// Every pending migration at once: the table written anew with today's declarations, the others'
+// changes made on the new copy, and the latest user_version, before the copy replaces the file.
 void rebuild(const QString& folder, const QString& path, const TableDef& table) {
-    replaceWithNewCopy(folder, path, table, [&path, &table](const QString& partial) {
+    const std::vector<const migrations::Migration*> pending = pendingOf(path, table);
+    replaceWithNewCopy(folder, path, table, [&path, &table, &pending](const QString& partial) {
         SQLite::Database db(partial.toStdString(), SQLite::OPEN_READWRITE);
         // A partial file is thrown away if anything goes wrong, so it needs no journal; it is made
         // durable as a whole before it takes the old file's place.
@@ -62,11 +50,11 @@ void rebuild(const QString& folder, const QString& path, const TableDef& table) 
                                         QStringLiteral("main.") + sqlName)
                     .toStdString());
         db.exec("DETACH DATABASE old");
-        // Made after the rows: one sorted build each, rather than an index kept up row by row.
-        schema::createSecondaryIndexes(db, table, QStringLiteral("main"));
+        // Made after the rows: an index is one sorted build, rather than kept up row by row.
+        migrations::applyInPlace(db, table, QStringLiteral("main"), pending);
         db.exec(QStringLiteral("PRAGMA application_id = %1").arg(schema::kApplicationId).toStdString());
         db.exec(QStringLiteral("PRAGMA user_version = %1")
-                    .arg(tablecheck::userVersionNumber(table))
+                    .arg(migrations::latestUserVersion(table))
                     .toStdString());
         db.exec("PRAGMA journal_mode = DELETE");
     });
@@ -81,10 +69,12 @@ StartupWork startupWork(const QString& dataFolder) {
         const QString path = datafiles::resolve(folder, table.qfileName());
         if (!QFileInfo(path).isFile())
             continue;
-        if (tablecheck::examine(path, table).state == TableFileState::Upgraded)
+        const TableFileCheck checked = tablecheck::examine(path, table);
+        if (checked.state == TableFileState::Upgraded)
             work.rebuild.push_back(&table);
-        else if (lacksIndexes(path, table))
-            work.index.push_back(&table);
+        // A file without our mark gets its migrations with the mark, when it is attached.
+        else if (checked.state == TableFileState::Ours && !checked.pending.empty())
+            work.inPlace.push_back(&table);
     }
     return work;
 }
@@ -101,7 +91,7 @@ void doStartupWork(const QString& dataFolder, const StartupWork& work, const Mai
             throw HoralynError(tr("Cannot upgrade %1: %2").arg(name, QString::fromUtf8(error.what())));
         }
     }
-    for (const TableDef* table : work.index) {
+    for (const TableDef* table : work.inPlace) {
         const QString name = table->qfileName().toUpper();
         show(status, tr("Upgrading the data files: %1").arg(name));
         try {
@@ -109,7 +99,7 @@ void doStartupWork(const QString& dataFolder, const StartupWork& work, const Mai
             SQLite::Database db(datafiles::resolve(folder, table->qfileName()).toStdString(),
                                 SQLite::OPEN_READWRITE);
             db.exec("PRAGMA synchronous = FULL");
-            schema::createSecondaryIndexes(db, *table, QStringLiteral("main"));
+            migrations::migrateInPlace(db, *table, migrations::pending(db, *table));
         } catch (const std::exception& error) {
             throw HoralynError(tr("Cannot upgrade %1: %2").arg(name, QString::fromUtf8(error.what())));
         }

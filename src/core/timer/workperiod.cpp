@@ -1,6 +1,5 @@
 #include "workperiod.h"
 
-#include "core/data/businessobject.h"
 #include "core/settings/globaloptions.h"
 #include "core/types/timehelpers.h"
 
@@ -48,14 +47,4 @@ bool AutoStopDue(const TGlobalOptions& options, TDateTime now) {
     // One clock reading for both sides, so a tick just after midnight is not compared with the
     // previous day's cutoff.
     return AutoStopDue(options.AutoStop, options.CutoffDateTime(now), now);
-}
-
-Currency ProjectRate(const TProject& project, const TClient& client) {
-    const Currency own = project.PR_Rate->Value.asCurrency();
-    if (!own.isZero())
-        return own;
-    const Currency fallback = client.CL_DefaultRate->Value.asCurrency();
-    if (!fallback.isZero())
-        return fallback;
-    return Currency();
 }

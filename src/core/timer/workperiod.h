@@ -5,9 +5,7 @@
 
 #include <QString>
 
-class TClient;
 class TGlobalOptions;
-class TProject;
 
 // The times and the amount of one work period on the project timer. All times are minute-truncated
 // clock readings or differences of them; durations are in days.
@@ -42,7 +40,3 @@ Currency ComputeAmount(TDateTime duration, Currency rate, bool billable);
 // (not equal to) today's cutoff.
 bool AutoStopDue(bool autoStop, TDateTime cutoff, TDateTime now);
 bool AutoStopDue(const TGlobalOptions& options, TDateTime now);
-
-// The hourly rate a project is timed at: its own rate, else its client's default rate, else 0.
-// An empty rate counts as zero. The period is billable exactly when this is not zero.
-Currency ProjectRate(const TProject& project, const TClient& client);

@@ -354,3 +354,28 @@ TEST_F(BusinessObjectData, ObjectsAreSharedAndOutliveTheirLoaders) {
     EXPECT_EQ(FindAttribute(base->Attributes, QStringLiteral("CL_Name"))->Value,
               FieldValue::text(QStringLiteral("Shared")));
 }
+
+TEST(ProjectRate, ProjectRateElseClientDefaultElseZero) {
+    struct Case {
+        FieldValue projectRate, clientRate;
+        qint64 expectedRaw;
+    };
+    const FieldValue fifty = FieldValue::currency(Currency::fromCents(5000));
+    const FieldValue thirty = FieldValue::currency(Currency::fromCents(3000));
+    const FieldValue zero = FieldValue::currency(Currency());
+    const Case cases[] = {
+        {fifty, thirty, 500000},
+        {zero, thirty, 300000},
+        {FieldValue::null(), thirty, 300000}, // an empty rate counts as zero
+        {FieldValue::null(), FieldValue::null(), 0},
+        {zero, zero, 0},
+        {FieldValue(), FieldValue(), 0}, // a client that was never loaded
+    };
+    for (const Case& c : cases) {
+        TProject project;
+        TClient client;
+        project.PR_Rate->Value = c.projectRate;
+        client.CL_DefaultRate->Value = c.clientRate;
+        EXPECT_EQ(ProjectRate(project, client).raw(), c.expectedRaw);
+    }
+}

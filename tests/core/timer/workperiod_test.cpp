@@ -1,4 +1,3 @@
-#include "core/data/businessobject.h"
 #include "core/settings/globaloptions.h"
 #include "core/timer/workperiod.h"
 #include "core/types/clock.h"
@@ -80,31 +79,6 @@ TEST(AutoStopDue, UsesTodaysCutoffFromTheSettings) {
     options.AutoStop = false;
     clock.set(encode(2024, 3, 6, 19, 0));
     EXPECT_FALSE(AutoStopDue(options, clock.now()));
-}
-
-TEST(ProjectRate, ProjectRateElseClientDefaultElseZero) {
-    struct Case {
-        FieldValue projectRate, clientRate;
-        qint64 expectedRaw;
-    };
-    const FieldValue fifty = FieldValue::currency(Currency::fromCents(5000));
-    const FieldValue thirty = FieldValue::currency(Currency::fromCents(3000));
-    const FieldValue zero = FieldValue::currency(Currency());
-    const Case cases[] = {
-        {fifty, thirty, 500000},
-        {zero, thirty, 300000},
-        {FieldValue::null(), thirty, 300000}, // an empty rate counts as zero
-        {FieldValue::null(), FieldValue::null(), 0},
-        {zero, zero, 0},
-        {FieldValue(), FieldValue(), 0}, // a client that was never loaded
-    };
-    for (const Case& c : cases) {
-        TProject project;
-        TClient client;
-        project.PR_Rate->Value = c.projectRate;
-        client.CL_DefaultRate->Value = c.clientRate;
-        EXPECT_EQ(ProjectRate(project, client).raw(), c.expectedRaw);
-    }
 }
 
 // A day and more is elapsed time, not a time of day: 26 hours are "26:00:00", not "02:00:00".
