@@ -56,7 +56,7 @@ ListStatement timesheets() {
                          QStringLiteral("*"),
                          QString::fromLatin1(page.joinClause),
                          {},
-                         QStringLiteral("CL_NAME ASC")};
+                         ListSort{QStringLiteral("CL_NAME"), Qt::AscendingOrder}};
 }
 
 // The first rows of a source.

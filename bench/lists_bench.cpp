@@ -6,6 +6,7 @@
 #include "core/data/indexes.h"
 #include "core/lists/listcriteria.h"
 #include "core/lists/listpages.h"
+#include "core/lists/listquery.h"
 #include "core/lists/listresult.h"
 #include "core/settings/globaloptions.h"
 #include "core/types/userformats.h"
@@ -60,10 +61,13 @@ using processmemory::peakBytes;
 using processmemory::residentBytes;
 using processmemory::startPeak;
 
-ListStatement timesheets(const QString& orderBy, const QString& where = {}) {
-    const ListPageDef& page = listpages::timesheets();
-    return ListStatement{QStringLiteral("Timesheet"), QStringLiteral("*"),
-                         QString::fromLatin1(page.joinClause), where, orderBy};
+ListStatement timesheets(const ListSort& sort, listcriteria::Criteria criteria = {}) {
+    return listquery::statement(ListQuery{&listpages::timesheets(), std::move(criteria), sort});
+}
+
+// The order the page opens with.
+ListSort byClientName() {
+    return {QStringLiteral("CL_NAME"), Qt::AscendingOrder};
 }
 
 // The count and the first screen of rows, as a page opens.
@@ -77,7 +81,7 @@ void openAndReadScreen(ListResult& result, const ListStatement& statement) {
 double cliSeconds(const ListStatement& statement) {
     ListStatement count = statement;
     count.SelectFields = QStringLiteral("COUNT(*)");
-    count.OrderByClause.clear();
+    count.Sort.reset();
     QString script;
     for (const TableDef& table : schema::tables())
         script +=
@@ -96,13 +100,13 @@ double cliSeconds(const ListStatement& statement) {
     return seconds;
 }
 
-QString orderFor(int column, bool descending) {
-    const ListColumn& c = listpages::timesheets().columns.at(column);
-    return c.fieldName + (descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+ListSort orderFor(int column, bool descending) {
+    return {listpages::timesheets().columns.at(column).fieldName,
+            descending ? Qt::DescendingOrder : Qt::AscendingOrder};
 }
 
 void setSortLabel(benchmark::State& state, int column, bool descending) {
-    state.SetLabel(orderFor(column, descending).toStdString());
+    state.SetLabel(listsql::orderBy(orderFor(column, descending)).toStdString());
 }
 
 // A header click on each column, each way, on the page as it opened (sorted by client name): the
@@ -116,7 +120,7 @@ void BM_SortTimesheets(benchmark::State& state) {
     double growth = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        openAndReadScreen(result, timesheets(QStringLiteral("CL_NAME ASC")));
+        openAndReadScreen(result, timesheets(byClientName()));
         if (written) {
             SQLite::Database& db = data().MainDB.db();
             db.exec(
@@ -164,13 +168,13 @@ ListStatement search(int which) {
     static const QString client = someClientKey();
     const Search& s = kSearches[which];
     if (s.startYear == 0)
-        return timesheets(QStringLiteral("CL_NAME ASC"), listcriteria::timesheetsWhere(client, {}, {}, {}));
+        return timesheets(byClientName(), listcriteria::TimesheetCriteria{.clientKey = client});
     std::optional<TDateTime> end;
     if (s.endYear != 0)
         end = datetime::encode(s.endYear, s.endMonth, QDate(s.endYear, s.endMonth, 1).daysInMonth());
-    return timesheets(
-        QStringLiteral("CL_NAME ASC"),
-        listcriteria::timesheetsWhere({}, {}, datetime::encode(s.startYear, s.startMonth, 1), end));
+    return timesheets(byClientName(),
+                      listcriteria::TimesheetCriteria{
+                          .startDate = datetime::encode(s.startYear, s.startMonth, 1), .endDate = end});
 }
 
 void BM_SearchTimesheets(benchmark::State& state) {

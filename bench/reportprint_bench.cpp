@@ -105,7 +105,7 @@ void BM_PrintMillionRowList(benchmark::State& state) {
                                   QStringLiteral("*"),
                                   QString::fromLatin1(page.joinClause),
                                   {},
-                                  QStringLiteral("CL_NAME ASC")};
+                                  ListSort{QStringLiteral("CL_NAME"), Qt::AscendingOrder}};
     data();
     for (auto _ : state) {
         const qint64 before = processmemory::startPeak();

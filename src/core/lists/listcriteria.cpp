@@ -72,43 +72,57 @@ QString prefixPattern(const QString& text) {
     return trimmed(text) + QLatin1Char('%');
 }
 
-QString clientsWhere(const QString& nameBox, const QString& contactBox) {
+namespace {
+
+QString where(std::monostate) {
+    return {};
+}
+
+QString where(const ClientCriteria& criteria) {
     QString where;
-    if (!nameBox.isEmpty())
-        where = QStringLiteral("(CL_Name LIKE %1)").arg(sql::quotedLiteral(prefixPattern(nameBox)));
-    if (!where.isEmpty() && !contactBox.isEmpty())
+    if (!criteria.name.isEmpty())
+        where = QStringLiteral("(CL_Name LIKE %1)").arg(sql::quotedLiteral(prefixPattern(criteria.name)));
+    if (!where.isEmpty() && !criteria.contact.isEmpty())
         where += QStringLiteral("AND ");
-    if (!contactBox.isEmpty())
-        where += QStringLiteral("(CL_Contact LIKE %1)").arg(sql::quotedLiteral(prefixPattern(contactBox)));
+    if (!criteria.contact.isEmpty())
+        where +=
+            QStringLiteral("(CL_Contact LIKE %1)").arg(sql::quotedLiteral(prefixPattern(criteria.contact)));
     return where;
 }
 
-QString projectsWhere(const QString& clientKey, const QString& projectKey, const TypedNames& typed) {
-    return joinedLines(keyConditions("PR_CL", "PR_PK", clientKey, projectKey, typed));
+QString where(const ProjectCriteria& criteria) {
+    return joinedLines(
+        keyConditions("PR_CL", "PR_PK", criteria.clientKey, criteria.projectKey, criteria.typed));
 }
 
-QString timesheetsWhere(const QString& clientKey, const QString& projectKey,
-                        std::optional<TDateTime> startDate, std::optional<TDateTime> endDate,
-                        const TypedNames& typed) {
-    QStringList conditions = keyConditions("TS_CL", "TS_PR", clientKey, projectKey, typed);
-    if (startDate)
-        conditions << dateBound("TS_STARTDATE", ">=", *startDate);
-    if (endDate)
-        conditions << dateBound("TS_ENDDATE", "<=", *endDate);
+QString where(const TimesheetCriteria& criteria) {
+    QStringList conditions =
+        keyConditions("TS_CL", "TS_PR", criteria.clientKey, criteria.projectKey, criteria.typed);
+    if (criteria.startDate)
+        conditions << dateBound("TS_STARTDATE", ">=", *criteria.startDate);
+    if (criteria.endDate)
+        conditions << dateBound("TS_ENDDATE", "<=", *criteria.endDate);
     return joinedLines(conditions);
 }
 
-QString accountsWhere(const QString& clientKey, const TypedNames& typed) {
+QString where(const AccountCriteria& criteria) {
     // By the entry's own client: the joined project's client would leave out every entry made
-    // without a project. A chosen project still stands for its client's entries.
-    QStringList conditions = keyConditions("GL_CL", "", clientKey, QString(), typed);
-    if (conditions.size() == 1 && typed.projectName.isEmpty())
+    // without a project.
+    QStringList conditions = keyConditions("GL_CL", "", criteria.clientKey, QString(), criteria.typed);
+    if (conditions.size() == 1 && criteria.typed.projectName.isEmpty())
         return conditions.first();
     return joinedLines(conditions);
 }
 
-QString vehiclesWhere(const QString& clientKey, const QString& projectKey, const TypedNames& typed) {
-    return joinedLines(keyConditions("VE_CL", "VE_PR", clientKey, projectKey, typed));
+QString where(const VehicleCriteria& criteria) {
+    return joinedLines(
+        keyConditions("VE_CL", "VE_PR", criteria.clientKey, criteria.projectKey, criteria.typed));
+}
+
+} // namespace
+
+QString whereClause(const Criteria& criteria) {
+    return std::visit([](const auto& alternative) { return where(alternative); }, criteria);
 }
 
 } // namespace listcriteria

@@ -69,7 +69,7 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
         }
         ListStatement count = statement;
         count.SelectFields = QStringLiteral("COUNT(*)");
-        count.OrderByClause.clear();
+        count.Sort.reset();
         SQLite::Statement counting(database_.db(), BuildSQL(count).toStdString());
         counting.executeStep();
         rowCount_ = counting.getColumn(0).getInt64();
@@ -94,20 +94,19 @@ void ListResult::open(const ListStatement& statement, const QList<ListColumn>& c
 }
 
 bool ListResult::readSortedKeys(const ListStatement& statement) {
-    const std::optional<listsql::ColumnOrder> order = listsql::columnOrder(statement);
+    const std::optional<ListSort> order = listsql::schemaSort(statement);
     if (!order || !sortvalues::comparesBytewise(database_, order->field))
         return false;
-    const TableDef* own = schema::findTable(statement.TableName);
-    const bool whole = statement.WhereClause.trimmed().isEmpty();
+    const bool whole = listsql::readsWholeTable(statement);
     SortedKeys sorted;
     const std::vector<qint64> stamp = whole ? changeStamp() : std::vector<qint64>();
     std::vector<qint64> joinedKeys;
-    const bool ownField = own && own->findField(order->field);
+    const bool byOwnField = listsql::sortsWholeTableByOwnField(statement);
     bool dropOthers = false;
-    if (whole && !ownField &&
+    if (whole && !byOwnField &&
         sortvalues::addThroughKeyJoins(database_, statement, order->field, sorted, joinedKeys)) {
         keepRowSet(statement, stamp, std::move(joinedKeys));
-    } else if (whole && ownField) {
+    } else if (byOwnField) {
         // The table's own column is read in one pass over it. When the rows of the result are not
         // known from an earlier order, they are read on a second connection meanwhile, from the
         // references alone, and the rows outside the result are dropped once the column is in order.
@@ -147,7 +146,7 @@ bool ListResult::readSortedKeys(const ListStatement& statement) {
         if (whole)
             keepRowSet(statement, stamp, std::move(rows));
     }
-    keys_ = sorted.take(order->descending);
+    keys_ = sorted.take(order->order == Qt::DescendingOrder);
     if (dropOthers)
         std::erase_if(keys_, [this](qint64 key) { return !rowSet_.contains(key); });
     rowCount_ = static_cast<qint64>(keys_.size());

@@ -3,7 +3,6 @@
 #include "core/data/schema.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 #include <array>
 
 namespace {
@@ -35,9 +34,8 @@ QString fillTemplate(const QString& text, const std::array<Token, 4>& tokens) {
     return result;
 }
 
-} // namespace
-
-QString BuildSQL(const ListStatement& statement) {
+// The template filled with the statement's parts and this ordering.
+QString filled(const ListStatement& statement, const QString& order) {
     const QString fields = statement.SelectFields.isEmpty() ? QStringLiteral("*") : statement.SelectFields;
     QString text = QStringLiteral("SELECT <%FIELD%> FROM <%TABLE%>");
     // The join is the page's own text, part of the template rather than a value.
@@ -45,106 +43,66 @@ QString BuildSQL(const ListStatement& statement) {
         text += QLatin1Char(' ') + statement.JoinClause;
     if (!statement.WhereClause.isEmpty())
         text += QStringLiteral(" WHERE <%WHERE%>");
-    if (!statement.OrderByClause.isEmpty())
+    if (!order.isEmpty())
         text += QStringLiteral(" ORDER BY <%ORDERBY%> ");
     return fillTemplate(text, {Token{QLatin1StringView("<%TABLE%>"), &statement.TableName},
                                Token{QLatin1StringView("<%FIELD%>"), &fields},
                                Token{QLatin1StringView("<%WHERE%>"), &statement.WhereClause},
-                               Token{QLatin1StringView("<%ORDERBY%>"), &statement.OrderByClause}});
+                               Token{QLatin1StringView("<%ORDERBY%>"), &order}});
+}
+
+} // namespace
+
+ListSort ListSort::reversed() const {
+    return {field, order == Qt::DescendingOrder ? Qt::AscendingOrder : Qt::DescendingOrder};
+}
+
+QString BuildSQL(const ListStatement& statement) {
+    return filled(statement, statement.Sort ? listsql::orderBy(*statement.Sort) : QString());
 }
 
 namespace listsql {
+
+QString orderBy(const ListSort& sort) {
+    return sort.field +
+           (sort.order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+}
 
 QString rowIdColumn(const ListStatement& statement) {
     return statement.TableName + QStringLiteral(".rowid");
 }
 
-QString totalOrder(const ListStatement& statement) {
-    if (statement.OrderByClause.trimmed().isEmpty())
-        return rowIdColumn(statement);
-    return statement.OrderByClause.trimmed() + QStringLiteral(", ") + rowIdColumn(statement);
+QString totalOrder(const ListStatement& statement, bool reversed) {
+    // The row id breaks ties ascending unless it says otherwise.
+    const QString rowId = rowIdColumn(statement) + (reversed ? QStringLiteral(" DESC") : QString());
+    if (!statement.Sort)
+        return rowId;
+    return orderBy(reversed ? statement.Sort->reversed() : *statement.Sort) + QStringLiteral(", ") + rowId;
+}
+
+bool readsWholeTable(const ListStatement& statement) {
+    return statement.WhereClause.isEmpty();
+}
+
+bool sortsWholeTableByOwnField(const ListStatement& statement) {
+    const TableDef* table = schema::findTable(statement.TableName);
+    return readsWholeTable(statement) && statement.Sort && table && table->findField(statement.Sort->field);
 }
 
 namespace {
-
-// The terms of an ORDER BY clause: split at the commas outside brackets and quoted texts.
-QStringList orderTerms(const QString& clause) {
-    QStringList terms;
-    int depth = 0;
-    QChar closingQuote;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < clause.size(); ++i) {
-        const QChar c = clause.at(i);
-        if (!closingQuote.isNull()) {
-            if (c == closingQuote)
-                closingQuote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            closingQuote = c;
-        } else if (c == QLatin1Char('[')) {
-            closingQuote = QLatin1Char(']');
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (c == QLatin1Char(',') && depth == 0) {
-            terms << clause.mid(start, i - start).trimmed();
-            start = i + 1;
-        }
-    }
-    terms << clause.mid(start).trimmed();
-    terms.removeAll(QString());
-    return terms;
-}
-
-QString reversedTerm(QString term) {
-    static const QRegularExpression nullsPlace(QStringLiteral("\\s+NULLS\\s+(FIRST|LAST)$"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression direction(QStringLiteral("\\s+(ASC|DESC)$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    QString nulls;
-    if (const QRegularExpressionMatch match = nullsPlace.match(term); match.hasMatch()) {
-        nulls = match.captured(1).compare(QLatin1String("FIRST"), Qt::CaseInsensitive) == 0
-                    ? QStringLiteral(" NULLS LAST")
-                    : QStringLiteral(" NULLS FIRST");
-        term.chop(match.capturedLength());
-    }
-    bool descending = false;
-    if (const QRegularExpressionMatch match = direction.match(term); match.hasMatch()) {
-        descending = match.captured(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
-        term.chop(match.capturedLength());
-    }
-    return term + (descending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")) + nulls;
-}
-
-// Whether the statement sorts the whole table by one of its own fields.
-bool sortsWholeTableByOwnField(const ListStatement& statement) {
-    if (!statement.WhereClause.trimmed().isEmpty())
-        return false;
-    const TableDef* table = schema::findTable(statement.TableName);
-    const QString field = statement.OrderByClause.trimmed().section(QLatin1Char(' '), 0, 0);
-    return table && !field.isEmpty() && table->findField(field);
-}
 
 // The statement with this select list and ordering in place of its own.
 QString rowsSql(const ListStatement& statement, const QString& selectFields, const QString& order) {
     ListStatement ordered = statement;
     ordered.SelectFields = selectFields;
-    ordered.OrderByClause = order;
     // Every row is read and sorted anyway: one pass over the table in file order beats an index
     // walk that fetches the rows one by one from all over the file.
     if (sortsWholeTableByOwnField(statement))
         ordered.TableName += QStringLiteral(" NOT INDEXED");
-    return BuildSQL(ordered);
+    return filled(ordered, order);
 }
 
 } // namespace
-
-QString reversedOrderBy(const QString& orderBy) {
-    QStringList terms = orderTerms(orderBy);
-    for (QString& term : terms)
-        term = reversedTerm(term);
-    return terms.join(QStringLiteral(", "));
-}
 
 QString orderedRowsSql(const ListStatement& statement, const QString& selectFields) {
     return rowsSql(statement, selectFields, totalOrder(statement));
@@ -155,17 +113,13 @@ QString orderedKeysSql(const ListStatement& statement) {
 }
 
 QString reversedKeysSql(const ListStatement& statement) {
-    return rowsSql(statement, rowIdColumn(statement), reversedOrderBy(totalOrder(statement)));
+    return rowsSql(statement, rowIdColumn(statement), totalOrder(statement, true));
 }
 
-std::optional<ColumnOrder> columnOrder(const ListStatement& statement) {
-    static const QRegularExpression oneField(QStringLiteral("^\\s*(\\w+)(?:\\s+(ASC|DESC))?\\s*$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = oneField.match(statement.OrderByClause);
-    if (!match.hasMatch() || !schema::findAnyField(match.captured(1)))
+std::optional<ListSort> schemaSort(const ListStatement& statement) {
+    if (!statement.Sort || !schema::findAnyField(statement.Sort->field))
         return std::nullopt;
-    return ColumnOrder{match.captured(1),
-                       match.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0};
+    return statement.Sort;
 }
 
 std::optional<QList<SimpleJoin>> simpleJoins(const ListStatement& statement) {
@@ -189,14 +143,14 @@ std::optional<QList<SimpleJoin>> simpleJoins(const ListStatement& statement) {
 QString sortValuesSql(const ListStatement& statement, const QString& field) {
     ListStatement values = statement;
     values.SelectFields = rowIdColumn(statement) + QStringLiteral(", ") + field;
-    values.OrderByClause.clear();
+    values.Sort.reset();
     return BuildSQL(values);
 }
 
 QString rowIdsSql(const ListStatement& statement) {
     ListStatement rows = statement;
     rows.SelectFields = rowIdColumn(statement);
-    rows.OrderByClause.clear();
+    rows.Sort.reset();
     return BuildSQL(rows);
 }
 
@@ -213,7 +167,7 @@ QString rowByKeySql(const ListStatement& statement) {
     ListStatement one = statement;
     one.SelectFields = QStringLiteral("*");
     one.WhereClause = rowIdColumn(statement) + QStringLiteral(" = ?");
-    one.OrderByClause.clear();
+    one.Sort.reset();
     return BuildSQL(one);
 }
 

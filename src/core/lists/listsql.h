@@ -1,20 +1,33 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 #include <optional>
 
-// The parts a list page's statement is made of. The page fills them; BuildSQL joins them.
-struct ListStatement {
-    QString TableName;     // record-kind word, also the table in SQL: "Timesheet"
-    QString SelectFields;  // select list; "*" when empty
-    QString JoinClause;    // text placed after the table name; may be empty
-    QString WhereClause;   // search condition; empty for none
-    QString OrderByClause; // "<field> ASC" or "<field> DESC"; empty for none
+// The order of a list: one result column and its direction.
+struct ListSort {
+    QString field; // result column, e.g. "CL_Name"
+    Qt::SortOrder order = Qt::AscendingOrder;
+
+    // The same column the other way round.
+    ListSort reversed() const;
+    bool operator==(const ListSort&) const = default;
 };
 
-// "SELECT <fields> FROM <table>[ <join>][ WHERE <where>][ ORDER BY <order> ]". The template's tokens
-// are matched without regard to case; the inserted texts are taken as they are, so a criterion that
-// happens to contain a token's text is never rewritten.
+// The parts a list's statement is made of: the table and its joins come from a page's definition,
+// the condition from its criteria (what the user typed only as quoted literals). BuildSQL joins them.
+struct ListStatement {
+    QString TableName;              // record-kind word, also the table in SQL: "Timesheet"
+    QString SelectFields;           // select list; "*" when empty
+    QString JoinClause;             // text placed after the table name; may be empty
+    QString WhereClause;            // search condition; empty for none
+    std::optional<ListSort> Sort{}; // none: the engine's order
+};
+
+// "SELECT <fields> FROM <table>[ <join>][ WHERE <where>][ ORDER BY <order> ]", the order being the
+// sort's column and ASC or DESC. The template's tokens are matched without regard to case; the
+// inserted texts are taken as they are, so a criterion that happens to contain a token's text is
+// never rewritten.
 QString BuildSQL(const ListStatement& statement);
 
 // The statements a list reads its result through. Each keeps the page's table, joins and condition
@@ -22,13 +35,17 @@ QString BuildSQL(const ListStatement& statement);
 // same result sees the same order.
 namespace listsql {
 
+// "<field> ASC" or "<field> DESC".
+QString orderBy(const ListSort& sort);
 // "<table>.rowid": the row key a list keeps for each row.
 QString rowIdColumn(const ListStatement& statement);
-// The ordering with the row id as last key.
-QString totalOrder(const ListStatement& statement);
-// An ORDER BY clause with every term's direction flipped (a term without one is ascending), so it
-// lists the same rows last to first; NULLs, first when ascending, come last when descending.
-QString reversedOrderBy(const QString& orderBy);
+// The ordering with the row id as last key; reversed, every key runs the other way, so it lists
+// the same rows last to first (NULLs, first when ascending, come last when descending).
+QString totalOrder(const ListStatement& statement, bool reversed = false);
+// Whether the statement reads every row of its table's joined result: it has no condition.
+bool readsWholeTable(const ListStatement& statement);
+// Whether it reads them all sorted by a field of its own table.
+bool sortsWholeTableByOwnField(const ListStatement& statement);
 // The row keys of the result in its order.
 QString orderedKeysSql(const ListStatement& statement);
 // The row keys of the result from its last row to its first.
@@ -38,13 +55,8 @@ QString orderedRowsSql(const ListStatement& statement, const QString& selectFiel
 // One row of the page's joined result by its row key (one parameter).
 QString rowByKeySql(const ListStatement& statement);
 
-// An ordering by one field of the schema, ascending unless it says DESC.
-struct ColumnOrder {
-    QString field;
-    bool descending = false;
-};
-// The statement's ordering when it is one field of the schema and a direction; none otherwise.
-std::optional<ColumnOrder> columnOrder(const ListStatement& statement);
+// The statement's sort when its column is a field of the schema; none otherwise.
+std::optional<ListSort> schemaSort(const ListStatement& statement);
 // One join of the statement's JoinClause when it reads "<INNER|LEFT> JOIN <table> ON <a> = <b>".
 struct SimpleJoin {
     QString table;

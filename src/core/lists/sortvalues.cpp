@@ -222,7 +222,7 @@ struct Scan {
 std::optional<Scan> prepareScan(TDatabase& database, const ListStatement& statement, const QString& field) {
     Scan scan;
     scan.own = schema::findTable(statement.TableName);
-    if (!scan.own || !database.isAttached(*scan.own) || !statement.WhereClause.trimmed().isEmpty())
+    if (!scan.own || !database.isAttached(*scan.own) || !listsql::readsWholeTable(statement))
         return std::nullopt;
     if (!describeJoins(database, statement, *scan.own, scan.lookups))
         return std::nullopt;

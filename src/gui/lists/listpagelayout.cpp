@@ -161,12 +161,15 @@ void TListUserControl::createGrid() {
     rows->setFixedWidth(kIndicatorWidth);
 
     QHeaderView* header = ListGrid->horizontalHeader();
-    header->setSectionsClickable(true);
     header->setHighlightSections(false);
-    header->setSortIndicatorShown(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    connect(header, &QHeaderView::sectionClicked, this, &TListUserControl::headerClicked);
+    // The order a page opens with is not the grid's: no column shows as sorted, and the first click
+    // on a column sorts it ascending.
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    // A header click sorts through the model; the page re-runs its query in the new order.
+    ListGrid->setSortingEnabled(true);
+    connect(model_, &ListTableModel::sortRequested, this, &TListUserControl::sortRequested);
 
     ListGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListGrid, &QWidget::customContextMenuRequested, this,

@@ -17,7 +17,7 @@ TListClients::TListClients(const QString&, QWidget* parent, TdmData& dataModule,
 }
 
 void TListClients::FindRecords() {
-    WhereClause = listcriteria::clientsWhere(CL_Name->text(), CL_Contact->text());
+    setCriteria(listcriteria::ClientCriteria{CL_Name->text(), CL_Contact->text()});
     TListUserControl::FindRecords();
 }
 
@@ -70,7 +70,7 @@ TListProjects::TListProjects(const QString&, QWidget* parent, TdmData& dataModul
     : TClientCriteriaList(listpages::projects(), dataModule, options, parent) {}
 
 void TListProjects::FindRecords() {
-    WhereClause = listcriteria::projectsWhere(ClientKey, ProjectKey, typedNames());
+    setCriteria(listcriteria::ProjectCriteria{ClientKey, ProjectKey, typedNames()});
     TListUserControl::FindRecords();
 }
 
@@ -99,8 +99,8 @@ QString TListTimesheets::ListGridGetDisplText(int column, const QString& text) c
 }
 
 void TListTimesheets::FindRecords() {
-    WhereClause = listcriteria::timesheetsWhere(ClientKey, ProjectKey, TS_StartDate->date(),
-                                                TS_EndDate->date(), typedNames());
+    setCriteria(listcriteria::TimesheetCriteria{ClientKey, ProjectKey, typedNames(), TS_StartDate->date(),
+                                                TS_EndDate->date()});
     TListUserControl::FindRecords();
 }
 
@@ -119,7 +119,7 @@ TListGeneralLedger::TListGeneralLedger(const QString&, QWidget* parent, TdmData&
     : TClientCriteriaList(listpages::accounts(), dataModule, options, parent) {}
 
 void TListGeneralLedger::FindRecords() {
-    WhereClause = listcriteria::accountsWhere(ClientKey, typedNames());
+    setCriteria(listcriteria::AccountCriteria{ClientKey, typedNames()});
     TListUserControl::FindRecords();
 }
 
@@ -128,6 +128,6 @@ TListVehicles::TListVehicles(const QString&, QWidget* parent, TdmData& dataModul
     : TClientCriteriaList(listpages::vehicles(), dataModule, options, parent) {}
 
 void TListVehicles::FindRecords() {
-    WhereClause = listcriteria::vehiclesWhere(ClientKey, ProjectKey, typedNames());
+    setCriteria(listcriteria::VehicleCriteria{ClientKey, ProjectKey, typedNames()});
     TListUserControl::FindRecords();
 }

@@ -22,6 +22,10 @@ int ListTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(result_.columns().size());
 }
 
+void ListTableModel::sort(int column, Qt::SortOrder order) {
+    emit sortRequested(column, order);
+}
+
 QString ListTableModel::cellText(int row, int column) const {
     try {
         const ListResult::Row& values = result_.row(row);

@@ -24,8 +24,15 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The rows are sorted by the engine: the page that owns the result re-runs its query in the
+    // asked order, which views learn of through resultChanged().
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
     // The text a cell shows.
     QString cellText(int row, int column) const;
+
+signals:
+    void sortRequested(int column, Qt::SortOrder order);
 
 private:
     ListResult& result_;

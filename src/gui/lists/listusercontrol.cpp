@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 
 namespace {
@@ -53,26 +54,42 @@ TListUserControl::~TListUserControl() {
 void TListUserControl::InitControl() {
     setProperty("helpContext", page_.helpTopic);
     EditFormClass = TableName;
-    JoinClause = QString::fromLatin1(page_.joinClause);
-    SelectFields = QStringLiteral("*");
-    WhereClause.clear();
-    OrderByClause.clear();
+    query_ = ListQuery{&page_, {}, std::nullopt};
     BuildSQL();
     ResetColumnsActionExecute();
     ListGridClickSort(1);
 }
 
-ListStatement TListUserControl::statement() const {
-    return ListStatement{TableName, SelectFields, JoinClause, WhereClause, OrderByClause};
+QString TListUserControl::SelectFields() const {
+    return listquery::statement(query_).SelectFields;
+}
+
+QString TListUserControl::JoinClause() const {
+    return listquery::statement(query_).JoinClause;
+}
+
+QString TListUserControl::OrderByClause() const {
+    return query_.sort ? listsql::orderBy(*query_.sort) : QString();
+}
+
+QString TListUserControl::WhereClause() const {
+    return listcriteria::whereClause(query_.criteria);
+}
+
+QString TListUserControl::SQL() const {
+    return ::BuildSQL(built_);
 }
 
 void TListUserControl::BuildSQL() {
     result_.close();
+    resultShown();
+    built_ = query_;
+}
+
+void TListUserControl::resultShown() {
     model_->resultChanged();
-    if (SelectFields.isEmpty())
-        SelectFields = QStringLiteral("*");
-    sql_ = ::BuildSQL(statement());
-    built_ = statement();
+    // As a grid does: fewer than two rows give nothing to sort, so the header takes no clicks.
+    ListGrid->horizontalHeader()->setSectionsClickable(result_.rowCount() >= 2);
 }
 
 void TListUserControl::RefreshList() {
@@ -83,8 +100,8 @@ void TListUserControl::openResult(std::optional<GridPlace> place) {
     RecordCountLabel->Clear();
     WaitCursor wait;
     try {
-        result_.open(built_, page_.columns);
-        model_->resultChanged();
+        result_.open(listquery::statement(built_), page_.columns);
+        resultShown();
         RecordCountLabel->setText(tr("Total No. of Records Found: %1").arg(result_.rowCount()));
         if (result_.rowCount() > 0) {
             const int row = place ? int(std::min<qint64>(place->first, result_.rowCount() - 1)) : 0;
@@ -95,7 +112,7 @@ void TListUserControl::openResult(std::optional<GridPlace> place) {
         }
         EnableActions();
     } catch (const std::exception& error) {
-        model_->resultChanged();
+        resultShown();
         EnableActions();
         ReportException(error);
     }
@@ -108,7 +125,7 @@ void TListUserControl::resultClosed() {
     if (MaintenanceState::instance().running() && !placeBeforeMaintenance_)
         placeBeforeMaintenance_ =
             GridPlace(current.isValid() ? current.row() : 0, current.isValid() ? current.column() : 0);
-    model_->resultChanged();
+    resultShown();
     RecordCountLabel->Clear();
     EnableActions();
 }
@@ -180,7 +197,7 @@ void TListUserControl::FindRecords() {
 void TListUserControl::ClearCriteria() {
     for (QLineEdit* box : plainCriteria_)
         box->clear();
-    WhereClause.clear();
+    setCriteria({});
     BuildSQL();
     RefreshList();
 }
@@ -228,32 +245,32 @@ bool TListUserControl::RunDelete() {
     return editor->DeleteRecord(key);
 }
 
-void TListUserControl::headerClicked(int section) {
-    // As a grid does: fewer than two rows give nothing to sort; the sorted column flips its
-    // direction; any other column starts ascending.
-    if (result_.rowCount() < 2)
+void TListUserControl::sortRequested(int section, Qt::SortOrder order) {
+    if (section < 0 || section >= page_.columns.size())
         return;
-    const int column = section + 1;
-    if (column == sortColumn_) {
-        sortDescending_ = !sortDescending_;
-    } else {
-        sortColumn_ = column;
-        sortDescending_ = false;
-    }
+    sortBy(section + 1, order);
+    // The header shows the sort the page now has, however the model was asked.
     QHeaderView* header = ListGrid->horizontalHeader();
-    header->setSortIndicatorShown(true);
-    header->setSortIndicator(section, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
-    ListGridClickSort(column);
+    const QSignalBlocker quiet(header); // the header's own change would ask the model again
+    header->setSortIndicator(section, order);
 }
 
 void TListUserControl::ListGridClickSort(int column) {
+    sortBy(column, ListGrid->horizontalHeader()->sortIndicatorOrder());
+}
+
+void TListUserControl::sortBy(int column, Qt::SortOrder order) {
     if (column < 1 || column > page_.columns.size())
         return;
     const ListColumn& clicked = page_.columns.at(column - 1);
-    OrderByClause = clicked.fieldName + (sortDescending_ ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    query_.sort = ListSort{clicked.fieldName, order};
     BuildSQL();
     RefreshList();
     ShowStatus(tr("Sorted By ") + clicked.title);
+}
+
+int TListUserControl::SortColumn() const {
+    return ListGrid->horizontalHeader()->sortIndicatorSection() + 1;
 }
 
 void TListUserControl::ListGridDblClick() {

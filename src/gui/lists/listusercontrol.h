@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/lists/listpages.h"
+#include "core/lists/listquery.h"
 #include "core/lists/listresult.h"
 #include "gui/common/usercontrol.h"
 
@@ -22,10 +23,10 @@ class TZulLabel;
 class TdmData;
 class TGlobalOptions;
 
-// The browse machinery the five list pages share: a statement built from four clause fields, run
-// by the engine and shown in a grid that reads its rows on demand; header clicks sort through the
-// engine, Find turns the page's criteria into a condition, and the actions open the record editors
-// on the selected row.
+// The browse machinery the five list pages share: the page's query (its definition, criteria and
+// sort, as values) run by the engine and shown in a grid that reads its rows on demand; the grid's
+// model takes header clicks as the new sort of the query, Find takes the page's criteria into it,
+// and the actions open the record editors on the selected row.
 class TListUserControl : public TUserControl {
     Q_OBJECT
 public:
@@ -56,20 +57,23 @@ public:
     QAction* CopyToClipBoardAction = nullptr;
 
     // State
-    QString SelectFields;
-    QString JoinClause;
-    QString OrderByClause;
     QString ReportFile;
     QString ReportTitle;
-    QString WhereClause;
     QString NotesText;
     QString NotesClientName;
     QString NotesProjectName;
     QString EditFormClass; // the record kind whose editor the actions open
 
     const ListPageDef& Page() const { return page_; }
+    // What the page reads: its definition, criteria and sort.
+    const ListQuery& Query() const { return query_; }
+    // The parts of the statement the query stands for, as the statement shows them.
+    QString SelectFields() const;
+    QString JoinClause() const;
+    QString OrderByClause() const;
+    QString WhereClause() const;
     // The statement text the page runs (as BuildSQL made it last).
-    QString SQL() const { return sql_; }
+    QString SQL() const;
     bool Active() const { return result_.isOpen(); }
     qint64 RecordCount() const { return result_.rowCount(); }
 
@@ -88,8 +92,8 @@ public:
     QString GetRecordKey(int row);
     int CurrentRow() const;
 
-    // Grid events: a header click on data column `column` (1 for the first data column), as the
-    // grid raises it after deciding the direction; and the double click.
+    // Grid events: a sort by data column `column` (1 for the first data column) in the grid's
+    // direction; and the double click.
     void ListGridClickSort(int column);
     void ListGridDblClick();
     void ResetColumnsActionExecute();
@@ -111,9 +115,8 @@ public:
     virtual void ViewNotes();
     virtual bool HasOtherCriteria() { return false; }
 
-    // The grid's sort state: the data column (1-based) it counts as sorted, or 0; its direction.
-    int SortColumn() const { return sortColumn_; }
-    bool SortDescending() const { return sortDescending_; }
+    // The data column (1-based) the grid counts as sorted, or 0.
+    int SortColumn() const;
 
 protected:
     // Adds a labelled criteria box to the search box, at a row and a pair of grid columns.
@@ -124,6 +127,8 @@ protected:
     void runFindOnEnter(QLineEdit* box);
     ListTableModel* model() const { return model_; }
     TdmData& sharedData() const { return data_; }
+    // What the page's search boxes hold, taken by the next BuildSQL; none drops the condition.
+    void setCriteria(listcriteria::Criteria criteria) { query_.criteria = std::move(criteria); }
     // Fills the three notes texts from the selected row.
     void FillNotes();
 
@@ -131,7 +136,11 @@ private:
     void createActions();
     void createSearchBox();
     void createGrid();
-    void headerClicked(int section);
+    // The model's sort of a grid column: a header click, the grid having decided the direction.
+    void sortRequested(int section, Qt::SortOrder order);
+    void sortBy(int column, Qt::SortOrder order);
+    // Tells the grid that the result was opened, closed or re-run.
+    void resultShown();
     void resultClosed();
     // Reads the rows again after the data files were closed for maintenance.
     void reopenAfterMaintenance();
@@ -140,20 +149,17 @@ private:
     // Runs the statement; the current cell moves to `place`, to the last row when the result is
     // shorter, or to the first cell when no place is given.
     void openResult(std::optional<GridPlace> place);
-    ListStatement statement() const;
 
 private:
     const ListPageDef& page_;
     TdmData& data_;
     const TGlobalOptions& options_;
-    QString sql_;
-    ListStatement built_; // the parts of sql_
+    ListQuery query_;
+    ListQuery built_; // the query as BuildSQL took it last
     ListResult result_;
     ListTableModel* model_ = nullptr;
     QGridLayout* criteriaLayout_ = nullptr;
     QList<QLineEdit*> plainCriteria_;
-    int sortColumn_ = 0;
-    bool sortDescending_ = false;
     // Where the page stood when maintenance closed its rows; set while they are to be read again.
     std::optional<GridPlace> placeBeforeMaintenance_;
 };

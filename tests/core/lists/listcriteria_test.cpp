@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace listcriteria;
+
 struct WhereCase {
     const char* name;
     QString where;
@@ -26,35 +28,42 @@ const TDateTime kJan9 = datetime::encode(2024, 1, 9);
 INSTANTIATE_TEST_SUITE_P(
     Conditions, CriteriaTest,
     ::testing::Values(
-        WhereCase{"NameAndContact", listcriteria::clientsWhere("Sm", "Jo"),
+        WhereCase{"NameAndContact", whereClause(ClientCriteria{"Sm", "Jo"}),
                   "(CL_Name LIKE 'Sm%')AND (CL_Contact LIKE 'Jo%')"},
-        WhereCase{"ContactOnly", listcriteria::clientsWhere("", "Jo"), "(CL_Contact LIKE 'Jo%')"},
-        WhereCase{"QuoteDoubled", listcriteria::clientsWhere("O'Brien", ""), "(CL_Name LIKE 'O''Brien%')"},
-        WhereCase{"BlanksAndControlsTrimmed", listcriteria::clientsWhere(" \tSm \n", ""),
+        WhereCase{"ContactOnly", whereClause(ClientCriteria{"", "Jo"}), "(CL_Contact LIKE 'Jo%')"},
+        WhereCase{"QuoteDoubled", whereClause(ClientCriteria{"O'Brien", ""}), "(CL_Name LIKE 'O''Brien%')"},
+        WhereCase{"BlanksAndControlsTrimmed", whereClause(ClientCriteria{" \tSm \n", ""}),
                   "(CL_Name LIKE 'Sm%')"},
-        WhereCase{"OnlyBlanksMatchAnything", listcriteria::clientsWhere("   ", ""), "(CL_Name LIKE '%')"},
-        WhereCase{"NothingGivesNoCondition", listcriteria::clientsWhere("", ""), ""},
-        WhereCase{"ProjectsClientAndProject", listcriteria::projectsWhere("{C}", "{P}"),
+        WhereCase{"OnlyBlanksMatchAnything", whereClause(ClientCriteria{"   ", ""}), "(CL_Name LIKE '%')"},
+        WhereCase{"NothingGivesNoCondition", whereClause(ClientCriteria{"", ""}), ""},
+        WhereCase{"ProjectsClientAndProject",
+                  whereClause(ProjectCriteria{.clientKey = "{C}", .projectKey = "{P}"}),
                   "(PR_CL = '{C}')\r\n AND (PR_PK = '{P}')\r\n"},
-        WhereCase{"ProjectsProjectOnly", listcriteria::projectsWhere("", "{P}"), "(PR_PK = '{P}')\r\n"},
+        WhereCase{"ProjectsProjectOnly", whereClause(ProjectCriteria{.projectKey = "{P}"}),
+                  "(PR_PK = '{P}')\r\n"},
         WhereCase{
-            "TimesheetsEverything", listcriteria::timesheetsWhere("{C}", "{P}", kJan5, kJan9),
+            "TimesheetsEverything",
+            whereClause(TimesheetCriteria{
+                .clientKey = "{C}", .projectKey = "{P}", .startDate = kJan5, .endDate = kJan9}),
             "(TS_CL = '{C}')\r\n AND (TS_PR = '{P}')\r\n AND TS_STARTDATE >= DATE('2024-01-05')\r\n AND "
             "TS_ENDDATE <= DATE('2024-01-09')\r\n"},
-        WhereCase{"TimesheetsEndDateOnly", listcriteria::timesheetsWhere("", "", std::nullopt, kJan9),
+        WhereCase{"TimesheetsEndDateOnly", whereClause(TimesheetCriteria{.endDate = kJan9}),
                   "TS_ENDDATE <= DATE('2024-01-09')\r\n"},
-        WhereCase{"AccountsByTheirOwnClient", listcriteria::accountsWhere("{C}"), "(GL_CL = '{C}')"},
-        WhereCase{"TypedNamesStartTheNames",
-                  listcriteria::timesheetsWhere("", "", std::nullopt, std::nullopt, {" Ac ", "O'Br"}),
+        WhereCase{"AccountsByTheirOwnClient", whereClause(AccountCriteria{.clientKey = "{C}"}),
+                  "(GL_CL = '{C}')"},
+        WhereCase{"TypedNamesStartTheNames", whereClause(TimesheetCriteria{.typed = {" Ac ", "O'Br"}}),
                   "(CL_Name LIKE 'Ac%' ESCAPE '\\')\r\n AND (PR_Name LIKE 'O''Br%' ESCAPE '\\')\r\n"},
-        WhereCase{"TypedWildcardsAreLetters", listcriteria::projectsWhere("", "", {"50%_\\", ""}),
+        WhereCase{"TypedWildcardsAreLetters", whereClause(ProjectCriteria{.typed = {"50%_\\", ""}}),
                   "(CL_Name LIKE '50\\%\\_\\\\%' ESCAPE '\\')\r\n"},
-        WhereCase{"AChoiceWinsOverTypedText", listcriteria::vehiclesWhere("{C}", "", {"Acme", "Roof"}),
+        WhereCase{"AChoiceWinsOverTypedText",
+                  whereClause(VehicleCriteria{.clientKey = "{C}", .typed = {"Acme", "Roof"}}),
                   "(VE_CL = '{C}')\r\n AND (PR_Name LIKE 'Roof%' ESCAPE '\\')\r\n"},
-        WhereCase{"AccountsTypedProject", listcriteria::accountsWhere("{C}", {"", "Ro"}),
+        WhereCase{"AccountsTypedProject",
+                  whereClause(AccountCriteria{.clientKey = "{C}", .typed = {"", "Ro"}}),
                   "(GL_CL = '{C}')\r\n AND (PR_Name LIKE 'Ro%' ESCAPE '\\')\r\n"},
-        WhereCase{"AccountsNothing", listcriteria::accountsWhere(""), ""},
-        WhereCase{"VehiclesClientOnly", listcriteria::vehiclesWhere("{C}", ""), "(VE_CL = '{C}')\r\n"}),
+        WhereCase{"AccountsNothing", whereClause(AccountCriteria{}), ""},
+        WhereCase{"VehiclesClientOnly", whereClause(VehicleCriteria{.clientKey = "{C}"}),
+                  "(VE_CL = '{C}')\r\n"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // Every typed text gives a valid statement that matches what it says literally; only "%" and "_"
@@ -87,10 +96,10 @@ TEST(CriteriaAgainstTheEngine, TypedTextNeverChangesTheStatement) {
     };
     for (const Search& search : searches) {
         SCOPED_TRACE(search.typed.toStdString());
-        const ListStatement parts{"Client", "*", "", listcriteria::clientsWhere(search.typed, ""),
-                                  "CL_Name ASC"};
+        const ListStatement parts{"Client", "*", "", whereClause(ClientCriteria{search.typed, ""}),
+                                  ListSort{"CL_Name"}};
         QStringList found =
-            firstColumn(db.data, BuildSQL({"Client", "CL_Name", "", parts.WhereClause, "CL_Name ASC"}));
+            firstColumn(db.data, BuildSQL({"Client", "CL_Name", "", parts.WhereClause, ListSort{"CL_Name"}}));
         found.sort();
         QStringList expected = search.found;
         expected.sort();
@@ -115,8 +124,9 @@ TEST(CriteriaAgainstTheEngine, DateBoundsAreInclusiveDays) {
 
     const auto found = [&](std::optional<TDateTime> from, std::optional<TDateTime> to) {
         return firstColumn(
-            db.data, BuildSQL({"Timesheet", "TS_PK", QString::fromLatin1(listpages::timesheets().joinClause),
-                               listcriteria::timesheetsWhere({}, {}, from, to), "TS_PK ASC"}));
+            db.data,
+            BuildSQL({"Timesheet", "TS_PK", QString::fromLatin1(listpages::timesheets().joinClause),
+                      whereClause(TimesheetCriteria{.startDate = from, .endDate = to}), ListSort{"TS_PK"}}));
     };
     EXPECT_EQ(found(kJan5, std::nullopt), (QStringList{"2024-01-05", "2024-01-06", "2024-01-10"}));
     EXPECT_EQ(found(std::nullopt, datetime::encode(2024, 1, 6, 23, 59)),

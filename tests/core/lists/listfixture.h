@@ -2,6 +2,7 @@
 
 #include "core/data/datamodule.h"
 #include "core/data/schema.h"
+#include "core/lists/listsql.h"
 #include "support/testsupport.h"
 
 #include <QStringList>
@@ -55,4 +56,12 @@ inline QStringList firstColumn(TdmData& data, const QString& sql) {
     while (query.executeStep())
         values << QString::fromUtf8(query.getColumn(0).getText());
     return values;
+}
+
+inline ListSort ascending(const char* field) {
+    return {QString::fromLatin1(field), Qt::AscendingOrder};
+}
+
+inline ListSort descending(const char* field) {
+    return {QString::fromLatin1(field), Qt::DescendingOrder};
 }

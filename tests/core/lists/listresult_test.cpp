@@ -3,6 +3,7 @@
 #include "core/data/indexes.h"
 #include "core/lists/listcriteria.h"
 #include "core/lists/listpages.h"
+#include "core/lists/listquery.h"
 #include "core/lists/statementrowsource.h"
 #include "core/types/error.h"
 #include "listfixture.h"
@@ -18,9 +19,9 @@
 
 namespace {
 
-ListStatement pageStatement(const ListPageDef& page, const QString& orderBy, const QString& where = {}) {
-    return ListStatement{QString::fromLatin1(page.tableName), QStringLiteral("*"),
-                         QString::fromLatin1(page.joinClause), where, orderBy};
+ListStatement pageStatement(const ListPageDef& page, std::optional<ListSort> sort,
+                            listcriteria::Criteria criteria = {}) {
+    return listquery::statement(ListQuery{&page, std::move(criteria), std::move(sort)});
 }
 
 // Three clients, four projects and a few hundred timesheets whose keys are distinct and inserted
@@ -59,9 +60,9 @@ protected:
 };
 
 TEST_F(ListResultTest, RowsAtAnyPositionAreThoseOfTheOrderedStatement) {
-    for (const char* order : {"TS_PK ASC", "TS_PK DESC", "TS_TotalDuration DESC"}) {
-        SCOPED_TRACE(order);
-        const ListStatement statement = pageStatement(listpages::timesheets(), QString::fromLatin1(order));
+    for (const ListSort& order : {ascending("TS_PK"), descending("TS_PK"), descending("TS_TotalDuration")}) {
+        SCOPED_TRACE(listsql::orderBy(order).toStdString());
+        const ListStatement statement = pageStatement(listpages::timesheets(), order);
         const QStringList engine = firstColumn(db.data, BuildSQL(statement)); // TS_PK is the first column
         ListResult result(db.data.MainDB);
         result.open(statement, listpages::timesheets().columns);
@@ -90,10 +91,14 @@ TEST_F(ListResultTest, RowsReadFromTheEndFirstAreThoseOfTheOrderedStatement) {
     positions.push_back(kRows / 2);
     for (qint64 position = 0; position < kRows; ++position)
         positions.push_back(position);
-    for (const char* order : {"TS_PK ASC", "TS_PK DESC", "CL_NAME ASC", "CL_NAME DESC", "TS_Notes ASC",
-                              "TS_Notes DESC", "CL_NAME DESC, TS_Notes"}) {
-        SCOPED_TRACE(order);
-        const ListStatement statement = pageStatement(listpages::timesheets(), QString::fromLatin1(order));
+    // Without a sort the engine orders the rows by their row ids, reading from either end.
+    for (const std::optional<ListSort>& order :
+         {std::optional(ascending("TS_PK")), std::optional(descending("TS_PK")),
+          std::optional(ascending("CL_NAME")), std::optional(descending("CL_NAME")),
+          std::optional(ascending("TS_Notes")), std::optional(descending("TS_Notes")),
+          std::optional<ListSort>()}) {
+        SCOPED_TRACE(order ? listsql::orderBy(*order).toStdString() : std::string("no sort"));
+        const ListStatement statement = pageStatement(listpages::timesheets(), order);
         const QStringList engine =
             firstColumn(db.data, listsql::orderedRowsSql(statement, QStringLiteral("TS_PK")));
         ASSERT_EQ(engine.size(), kRows);
@@ -110,12 +115,10 @@ TEST_F(ListResultTest, RowsReadFromTheEndFirstAreThoseOfTheOrderedStatement) {
 }
 
 TEST_F(ListResultTest, TiesKeepTheStatementsOrderOfSortValues) {
-    const ListStatement statement = pageStatement(listpages::timesheets(), QStringLiteral("CL_NAME ASC"));
-    const QStringList engineNames = firstColumn(db.data, BuildSQL({statement.TableName,
-                                                                   QStringLiteral("CL_NAME"),
-                                                                   statement.JoinClause,
-                                                                   {},
-                                                                   statement.OrderByClause}));
+    const ListStatement statement = pageStatement(listpages::timesheets(), ascending("CL_NAME"));
+    const QStringList engineNames = firstColumn(
+        db.data,
+        BuildSQL({statement.TableName, QStringLiteral("CL_NAME"), statement.JoinClause, {}, statement.Sort}));
     ListResult result(db.data.MainDB);
     result.open(statement, listpages::timesheets().columns);
     const int nameColumn = listpages::columnOf(listpages::timesheets(), QStringLiteral("CL_NAME"));
@@ -133,7 +136,7 @@ TEST_F(ListResultTest, TiesKeepTheStatementsOrderOfSortValues) {
 
 TEST_F(ListResultTest, RowSourceReadsTheSameRowsInTheSameOrder) {
     ListResult result(db.data.MainDB);
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("CL_NAME DESC")),
+    result.open(pageStatement(listpages::timesheets(), descending("CL_NAME")),
                 listpages::timesheets().columns);
     const std::unique_ptr<RowSource> source = result.rows();
     EXPECT_EQ(source->rowCount(), kRows);
@@ -152,8 +155,7 @@ TEST_F(ListResultTest, RowSourceReadsTheSameRowsInTheSameOrder) {
 // connection, closing its datasets and reading, as a timer tick or a refreshed page does.
 TEST_F(ListResultTest, RowSourceReadsOnAWorkerWhileTheMainConnectionIsUsed) {
     ListResult result(db.data.MainDB);
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
-                listpages::timesheets().columns);
+    result.open(pageStatement(listpages::timesheets(), ascending("TS_PK")), listpages::timesheets().columns);
     const std::unique_ptr<RowSource> source = result.rows();
     QList<FieldValue> values;
     ASSERT_TRUE(source->next(values));
@@ -174,8 +176,7 @@ TEST_F(ListResultTest, RowSourceReadsOnAWorkerWhileTheMainConnectionIsUsed) {
 // A row deleted after the keys were read shows as gone, never as another row.
 TEST_F(ListResultTest, DeletedRowReadsAsGone) {
     ListResult result(db.data.MainDB);
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
-                listpages::timesheets().columns);
+    result.open(pageStatement(listpages::timesheets(), ascending("TS_PK")), listpages::timesheets().columns);
     db.data.MainDB.db().exec("DELETE FROM TIMESHEET WHERE TS_PK IN ('T0000', 'T0200')");
     EXPECT_FALSE(result.row(0).exists);
     EXPECT_TRUE(result.row(0).recordKey.isEmpty());
@@ -191,9 +192,8 @@ TEST_F(ListResultTest, DeletedRowReadsAsGone) {
 
 TEST_F(ListResultTest, RejectedStatementLeavesTheResultClosedAndUsable) {
     ListResult result(db.data.MainDB);
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
-                listpages::timesheets().columns);
-    ListStatement broken = pageStatement(listpages::timesheets(), QStringLiteral("NO_SUCH_FIELD ASC"));
+    result.open(pageStatement(listpages::timesheets(), ascending("TS_PK")), listpages::timesheets().columns);
+    ListStatement broken = pageStatement(listpages::timesheets(), ascending("NO_SUCH_FIELD"));
     try {
         result.open(broken, listpages::timesheets().columns);
         FAIL() << "no error";
@@ -204,8 +204,7 @@ TEST_F(ListResultTest, RejectedStatementLeavesTheResultClosedAndUsable) {
     EXPECT_FALSE(result.isOpen());
     EXPECT_EQ(result.rowCount(), 0);
     EXPECT_FALSE(result.row(0).exists);
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
-                listpages::timesheets().columns);
+    result.open(pageStatement(listpages::timesheets(), ascending("TS_PK")), listpages::timesheets().columns);
     EXPECT_EQ(result.rowCount(), kRows);
 }
 
@@ -247,8 +246,7 @@ TEST_F(ListResultTest, ClosingAllDatasetsDropsTheResultAndTellsItsOwner) {
     ListResult result(db.data.MainDB);
     int told = 0;
     result.setClosedHandler([&] { ++told; });
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
-                listpages::timesheets().columns);
+    result.open(pageStatement(listpages::timesheets(), ascending("TS_PK")), listpages::timesheets().columns);
     result.row(5);
     db.data.MainDB.closeAllDatasets();
     EXPECT_EQ(told, 1);
@@ -293,9 +291,9 @@ TEST(ListResultSort, EveryTimesheetColumnInTheEnginesOrder) {
     }
     transaction.commit();
     for (const ListColumn& column : listpages::timesheets().columns)
-        for (const char* direction : {" ASC", " DESC"}) {
-            const QString order = column.fieldName + QLatin1String(direction);
-            SCOPED_TRACE(order.toStdString());
+        for (const Qt::SortOrder direction : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            const ListSort order{column.fieldName, direction};
+            SCOPED_TRACE(listsql::orderBy(order).toStdString());
             const ListStatement statement = pageStatement(listpages::timesheets(), order);
             const QStringList engine =
                 firstColumn(db.data, listsql::orderedRowsSql(statement, QStringLiteral("TS_PK")));
@@ -315,16 +313,16 @@ TEST(ListResultSort, EveryTimesheetColumnInTheEnginesOrder) {
 // written since, by this connection or by another one, are listed by the next order all the same.
 TEST_F(ListResultTest, NewOrderListsRowsWrittenSinceTheLastOne) {
     ListResult result(db.data.MainDB);
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("CL_NAME ASC")),
+    result.open(pageStatement(listpages::timesheets(), ascending("CL_NAME")),
                 listpages::timesheets().columns);
     ASSERT_EQ(result.rowCount(), kRows);
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration DESC")),
+    result.open(pageStatement(listpages::timesheets(), descending("TS_TotalDuration")),
                 listpages::timesheets().columns);
     ASSERT_EQ(result.rowCount(), kRows);
 
     insertRow(db.data, "TIMESHEET",
               {{"TS_PK", "MINE"}, {"TS_CL", "C1"}, {"TS_PR", "P1"}, {"TS_TotalDuration", 1000.0}});
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration DESC")),
+    result.open(pageStatement(listpages::timesheets(), descending("TS_TotalDuration")),
                 listpages::timesheets().columns);
     ASSERT_EQ(result.rowCount(), kRows + 1);
     EXPECT_EQ(result.row(0).recordKey, QStringLiteral("MINE"));
@@ -337,12 +335,12 @@ TEST_F(ListResultTest, NewOrderListsRowsWrittenSinceTheLastOne) {
                    "VALUES (5000000000, 'THEIRS', 'C2', 'P2', 2000.0)");
         other.exec("DELETE FROM TIMESHEET WHERE TS_PK = 'T0000'");
     }
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration ASC")),
+    result.open(pageStatement(listpages::timesheets(), ascending("TS_TotalDuration")),
                 listpages::timesheets().columns);
     ASSERT_EQ(result.rowCount(), kRows + 1);
     EXPECT_EQ(result.row(kRows).recordKey, QStringLiteral("THEIRS"));
     EXPECT_EQ(result.row(0).recordKey, QStringLiteral("T0001"));
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_TotalDuration DESC")),
+    result.open(pageStatement(listpages::timesheets(), descending("TS_TotalDuration")),
                 listpages::timesheets().columns);
     ASSERT_EQ(result.rowCount(), kRows + 1);
     EXPECT_EQ(result.row(0).recordKey, QStringLiteral("THEIRS"));
@@ -360,17 +358,31 @@ TEST(ListResultSort, ColumnOfAnotherCollationKeepsTheEnginesOrder) {
     db.data.MainDB.db().exec("DROP TABLE client.CLIENT");
     db.data.MainDB.db().exec(create.toStdString());
     const char* const names[] = {"b", "A", "a", "B", "c", "C"};
-    for (int c = 0; c < 6; ++c)
-        insertRow(db.data, "CLIENT", {{"CL_PK", QStringLiteral("C%1").arg(c)}, {"CL_Name", names[c]}});
-    for (const char* order : {"CL_Name ASC", "CL_Name DESC"}) {
-        SCOPED_TRACE(order);
-        const ListStatement statement = pageStatement(listpages::clients(), QString::fromLatin1(order));
+    // More rows than the first keys read, so that rows read from the last one up are read in the
+    // reversed order, many of them equal under the column's collation.
+    constexpr int kClients = 2 * ListResult::kFirstKeys + 6;
+    {
+        SQLite::Transaction transaction(db.data.MainDB.db());
+        for (int c = 0; c < kClients; ++c)
+            insertRow(db.data, "CLIENT",
+                      {{"CL_PK", QStringLiteral("C%1").arg(c)}, {"CL_Name", names[c % 6]}});
+        transaction.commit();
+    }
+    for (const ListSort& order : {ascending("CL_Name"), descending("CL_Name")}) {
+        SCOPED_TRACE(listsql::orderBy(order).toStdString());
+        const ListStatement statement = pageStatement(listpages::clients(), order);
+        const QStringList engine =
+            firstColumn(db.data, listsql::orderedRowsSql(statement, QStringLiteral("CL_PK")));
         ListResult result(db.data.MainDB);
         result.open(statement, listpages::clients().columns);
         QStringList listed;
         for (qint64 position = 0; position < result.rowCount(); ++position)
             listed << result.row(position).recordKey;
-        EXPECT_EQ(listed, firstColumn(db.data, listsql::orderedRowsSql(statement, QStringLiteral("CL_PK"))));
+        EXPECT_EQ(listed, engine);
+        result.open(statement, listpages::clients().columns);
+        ASSERT_EQ(result.rowCount(), kClients);
+        for (qint64 position = kClients - 1; position >= 0; position -= 5)
+            ASSERT_EQ(result.row(position).recordKey, engine.at(position)) << "at " << position;
     }
 }
 
@@ -394,9 +406,10 @@ TEST(ListPageSearch, DateRangeIsReadThroughTheDatesIndex) {
         transaction.commit();
     }
     schema::prepareIndexes(db.data.MainDB);
-    const ListStatement statement = pageStatement(
-        listpages::timesheets(), QStringLiteral("CL_NAME ASC"),
-        listcriteria::timesheetsWhere({}, {}, datetime::encode(2024, 2, 1), datetime::encode(2024, 2, 29)));
+    const ListStatement statement =
+        pageStatement(listpages::timesheets(), ascending("CL_NAME"),
+                      listcriteria::TimesheetCriteria{.startDate = datetime::encode(2024, 2, 1),
+                                                      .endDate = datetime::encode(2024, 2, 29)});
     for (const QString& sql :
          {listsql::sortValuesSql(statement, QStringLiteral("CL_NAME")), listsql::orderedKeysSql(statement)}) {
         SCOPED_TRACE(sql.toStdString());
@@ -437,9 +450,8 @@ TEST(ListPageJoins, EachPageListsTheRowsItsJoinsKeep) {
     for (const Expect& expect : expects) {
         SCOPED_TRACE(expect.page.tableName);
         ListResult result(db.data.MainDB);
-        result.open(
-            pageStatement(expect.page, expect.page.columns.first().fieldName + QStringLiteral(" ASC")),
-            expect.page.columns);
+        result.open(pageStatement(expect.page, ListSort{expect.page.columns.first().fieldName}),
+                    expect.page.columns);
         QStringList keys;
         for (qint64 i = 0; i < result.rowCount(); ++i)
             keys << result.row(i).recordKey;
@@ -479,8 +491,7 @@ TEST(ListPagePrintColumns, TimesheetRowsHoldEveryJoinedField) {
                                  "CL_State",        "TS_TotalAmount"};
 
     ListResult result(db.data.MainDB);
-    result.open(pageStatement(listpages::timesheets(), QStringLiteral("TS_PK ASC")),
-                listpages::timesheets().columns);
+    result.open(pageStatement(listpages::timesheets(), ascending("TS_PK")), listpages::timesheets().columns);
     const std::unique_ptr<RowSource> rows = result.rows(listpages::printColumns(listpages::timesheets()));
     QHash<QString, QString> row;
     QList<FieldValue> values;
@@ -535,9 +546,8 @@ TEST(ListPageExportColumns, EachPageEndsWithItsOwnNotes) {
         EXPECT_EQ(columns.last().type, FieldType::Memo);
 
         ListResult result(db.data.MainDB);
-        result.open(
-            pageStatement(expect.page, expect.page.columns.first().fieldName + QStringLiteral(" ASC")),
-            expect.page.columns);
+        result.open(pageStatement(expect.page, ListSort{expect.page.columns.first().fieldName}),
+                    expect.page.columns);
         const std::unique_ptr<RowSource> rows = result.rows(columns);
         QList<FieldValue> values;
         ASSERT_TRUE(rows->next(values));

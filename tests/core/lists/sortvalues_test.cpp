@@ -1,6 +1,7 @@
 #include "core/lists/sortvalues.h"
 
 #include "core/lists/listpages.h"
+#include "core/lists/listquery.h"
 #include "core/lists/listresult.h"
 #include "core/lists/listsql.h"
 #include "core/lists/sortedkeys.h"
@@ -11,12 +12,8 @@
 
 namespace {
 
-ListStatement pageStatement(const ListPageDef& page, const QString& orderBy) {
-    return ListStatement{QString::fromLatin1(page.tableName),
-                         QStringLiteral("*"),
-                         QString::fromLatin1(page.joinClause),
-                         {},
-                         orderBy};
+ListStatement pageStatement(const ListPageDef& page, const ListSort& sort) {
+    return listquery::statement(ListQuery{&page, {}, sort});
 }
 
 const ListPageDef* const kPages[] = {&listpages::clients(), &listpages::projects(), &listpages::timesheets(),
@@ -67,7 +64,7 @@ void fillWithJoinEdges(TdmData& data) {
     transaction.commit();
 }
 
-QStringList listedKeys(TdmData& data, const ListPageDef& page, const QString& order) {
+QStringList listedKeys(TdmData& data, const ListPageDef& page, const ListSort& order) {
     ListResult result(data.MainDB);
     result.open(pageStatement(page, order), page.columns);
     QStringList keys;
@@ -89,9 +86,11 @@ TEST(SortThroughKeyJoins, EveryPageColumnInTheEnginesOrder) {
     fillWithJoinEdges(db.data);
     for (const ListPageDef* page : kPages)
         for (const ListColumn& column : page->columns)
-            for (const char* direction : {" ASC", " DESC"}) {
-                const QString order = column.fieldName + QLatin1String(direction);
-                SCOPED_TRACE((QString::fromLatin1(page->tableName) + QLatin1Char(' ') + order).toStdString());
+            for (const Qt::SortOrder direction : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                const ListSort order{column.fieldName, direction};
+                SCOPED_TRACE(
+                    (QString::fromLatin1(page->tableName) + QLatin1Char(' ') + listsql::orderBy(order))
+                        .toStdString());
                 const ListStatement statement = pageStatement(*page, order);
                 SortedKeys sorted;
                 std::vector<qint64> keys;
@@ -115,7 +114,7 @@ TEST(SortThroughKeyJoins, OtherShapesAreLeftToTheEngine) {
     TestDatabase db;
     fillWithJoinEdges(db.data);
     const ListPageDef& page = listpages::timesheets();
-    const QString order = QStringLiteral("CL_Name DESC");
+    const ListSort order = descending("CL_Name");
     SortedKeys sorted;
     std::vector<qint64> keys;
     ListStatement withCondition = pageStatement(page, order);

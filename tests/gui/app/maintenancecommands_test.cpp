@@ -279,11 +279,10 @@ TEST_F(MaintenanceCommands, OpenListsReadTheirRowsAgainWithTheirSearchSortAndPla
         CreatePage<TListClients>(QStringLiteral("Client"), nullptr, data, options));
     page->CL_Name->setText(QStringLiteral("B"));
     page->FindAction->trigger();
-    emit page->ListGrid->horizontalHeader()->sectionClicked(0);
-    emit page->ListGrid->horizontalHeader()->sectionClicked(0); // again: descending
+    page->ListGrid->model()->sort(0, Qt::DescendingOrder); // as two clicks on the first header sort it
     ASSERT_EQ(page->RecordCount(), 7);
-    const QString where = page->WhereClause;
-    const QString order = page->OrderByClause;
+    const QString where = page->WhereClause();
+    const QString order = page->OrderByClause();
     EXPECT_TRUE(order.endsWith(QLatin1String("DESC")));
     const auto place = [&] {
         const QModelIndex current = page->ListGrid->currentIndex();
@@ -315,8 +314,8 @@ TEST_F(MaintenanceCommands, OpenListsReadTheirRowsAgainWithTheirSearchSortAndPla
         step.run();
         EXPECT_TRUE(page->Active());
         EXPECT_EQ(page->RecordCount(), step.rows);
-        EXPECT_EQ(page->WhereClause, where);
-        EXPECT_EQ(page->OrderByClause, order);
+        EXPECT_EQ(page->WhereClause(), where);
+        EXPECT_EQ(page->OrderByClause(), order);
         EXPECT_EQ(place(), step.place);
         EXPECT_TRUE(page->NewAction->isEnabled());
         EXPECT_TRUE(page->EditAction->isEnabled());

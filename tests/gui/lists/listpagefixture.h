@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 #include <memory>
 
 // What the fake editor was asked, and what it answers.
@@ -62,6 +63,14 @@ inline QStringList columnTexts(const TListUserControl& page, int column) {
     return texts;
 }
 
+// A click in the middle of a column's header, as the user makes it.
 inline void clickHeader(TListUserControl& page, int section) {
-    emit page.ListGrid->horizontalHeader()->sectionClicked(section);
+    if (!page.isVisible()) {
+        page.resize(900, 500);
+        page.show();
+    }
+    QHeaderView* header = page.ListGrid->horizontalHeader();
+    const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
 }

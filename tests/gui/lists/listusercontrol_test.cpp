@@ -74,7 +74,35 @@ TEST_F(ClientsPageTest, HeaderClicksSortThroughTheEngine) {
         EXPECT_EQ(page->StatusBar1->currentMessage(), QString::fromLatin1(step.status));
         EXPECT_EQ(columnTexts(*page, 0).value(0), QString::fromLatin1(step.firstName));
         EXPECT_EQ(page->ListGrid->horizontalHeader()->sortIndicatorSection(), step.section);
+        ASSERT_TRUE(page->Query().sort);
+        EXPECT_EQ(listsql::orderBy(*page->Query().sort), QString::fromLatin1(step.order));
+        EXPECT_EQ(page->ListGrid->horizontalHeader()->sortIndicatorOrder(), page->Query().sort->order);
     }
+}
+
+// The model's sort is the page's: its query takes the column and direction, the engine orders the
+// rows, and the header shows the sort; a click on that header then flips it.
+TEST_F(ClientsPageTest, ModelSortSetsThePagesSortAndTheHeaderFollows) {
+    QHeaderView* header = page->ListGrid->horizontalHeader();
+    EXPECT_EQ(header->sortIndicatorSection(), -1); // the opening order is not the grid's
+    page->ListGrid->model()->sort(2, Qt::DescendingOrder);
+    EXPECT_EQ(page->Query().sort, (ListSort{QStringLiteral("CL_Contact"), Qt::DescendingOrder}));
+    EXPECT_EQ(page->OrderByClause(), QStringLiteral("CL_Contact DESC"));
+    EXPECT_EQ(page->SQL(), QStringLiteral("SELECT * FROM Client ORDER BY CL_Contact DESC "));
+    EXPECT_EQ(columnTexts(*page, 0), (QStringList{"Smyth", "Smith", "Jones", "Adams"}));
+    EXPECT_EQ(page->StatusBar1->currentMessage(), QStringLiteral("Sorted By Contact"));
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(page->SortColumn(), 3);
+
+    clickHeader(*page, 2);
+    EXPECT_EQ(page->Query().sort, (ListSort{QStringLiteral("CL_Contact"), Qt::AscendingOrder}));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+
+    // A column the grid does not have leaves the sort as it is.
+    page->ListGrid->model()->sort(40, Qt::DescendingOrder);
+    EXPECT_EQ(page->Query().sort, (ListSort{QStringLiteral("CL_Contact"), Qt::AscendingOrder}));
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
 }
 
 TEST_F(ClientsPageTest, FindNeedsACriterionAndClearKeepsTheOrder) {
@@ -237,22 +265,26 @@ TEST_F(ClientsPageTest, CurrentRowsReadTheListInItsOrder) {
 }
 
 // The engine's text reaches the error report; the page stays usable.
-TEST_F(ClientsPageTest, RejectedStatementIsReportedAndThePageRecovers) {
-    page->JoinClause = QStringLiteral("INNER JOIN NOWHERE ON 1 = 1");
-    page->BuildSQL();
-    page->RefreshList();
-    ASSERT_EQ(prompter.errors.size(), 1);
-    EXPECT_TRUE(prompter.errors.first().contains(QStringLiteral("NOWHERE")))
-        << prompter.errors.first().toStdString();
-    EXPECT_TRUE(countText(*page).isEmpty());
-    EXPECT_EQ(page->ListGrid->model()->rowCount(), 0);
+TEST(ListPageErrors, RejectedStatementIsReportedAndThePageRecovers) {
+    ListPageFixture fixture;
+    addClients(fixture.db.data, {QStringLiteral("Smith"), QStringLiteral("Adams"), QStringLiteral("Jones"),
+                                 QStringLiteral("Smyth")});
+    ListPageDef page = listpages::clients();
+    page.joinClause = "INNER JOIN NOWHERE ON 1 = 1";
+    TListUserControl list(page, fixture.db.data, fixture.options);
+    list.InitControl();
+    ASSERT_EQ(fixture.prompter.errors.size(), 1);
+    EXPECT_TRUE(fixture.prompter.errors.first().contains(QStringLiteral("NOWHERE")))
+        << fixture.prompter.errors.first().toStdString();
+    EXPECT_TRUE(countText(list).isEmpty());
+    EXPECT_EQ(list.ListGrid->model()->rowCount(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(page->EditAction->isEnabled());
-    EXPECT_FALSE(page->NewAction->isEnabled());
+    EXPECT_FALSE(list.EditAction->isEnabled());
+    EXPECT_FALSE(list.NewAction->isEnabled());
 
-    page->JoinClause.clear();
-    page->ClearAction->trigger();
-    EXPECT_EQ(countText(*page), QStringLiteral("Total No. of Records Found: 4"));
+    page.joinClause = "";
+    list.ClearAction->trigger();
+    EXPECT_EQ(countText(list), QStringLiteral("Total No. of Records Found: 4"));
 }
 
 TEST(ListPageSorting, FewerThanTwoRowsIgnoreHeaderClicks) {
