@@ -147,8 +147,6 @@ void TListUserControl::ActionExecute(QAction* action) {
             ExportList();
         else if (action == PrintAction)
             PrintList();
-        else if (action == DesignAction)
-            DesignList();
         else if (action == FindAction)
             FindExecute();
         else if (action == ViewNotesAction)

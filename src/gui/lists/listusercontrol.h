@@ -50,7 +50,6 @@ public:
     QAction* ViewAction = nullptr;
     QAction* ExportAction = nullptr;
     QAction* PrintAction = nullptr;
-    QAction* DesignAction = nullptr;
     QAction* ViewNotesAction = nullptr;
     QAction* ResetColumnsAction = nullptr;
     QAction* CopyToClipBoardAction = nullptr;
@@ -59,8 +58,6 @@ public:
     QString SelectFields;
     QString JoinClause;
     QString OrderByClause;
-    QString ReportFile;
-    QString ReportTitle;
     QString WhereClause;
     QString NotesText;
     QString NotesClientName;
@@ -105,7 +102,6 @@ public:
     // Hooks of the pages.
     virtual void ExportList();
     virtual void PrintList();
-    virtual void DesignList();
     virtual void FindRecords();
     virtual void ClearCriteria();
     virtual void ViewNotes();
