@@ -8,12 +8,10 @@
 #include "gui/reports/reportrunner.h"
 #include "gui/reports/viewnotes.h"
 
-#include <QCoreApplication>
-
 void TListUserControl::ExportList() {
     const std::unique_ptr<RowSource> rows = CurrentRows();
     ExportListSettings settings;
-    settings.title = QCoreApplication::translate("ListReports", page_.reportTitle);
+    settings.title = page_.report.translatedTitle();
     settings.startFolder = options_.ApplicationFolder;
     settings.now = Now();
     ::ExportList(this, *rows, settings);
