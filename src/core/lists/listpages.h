@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/valuetext.h"
 #include "core/lists/rowsource.h"
 
 #include <QString>
@@ -20,6 +21,7 @@ struct ListPageDef {
     int helpTopic;
     const char* joinClause; // lines joined with CR LF; empty for none
     QList<ListColumn> columns;
+    const valuetext::TextPolicy* gridText; // how the grid's cells read
     ListReport report;
     const char* notesClientField;
     const char* notesProjectField; // empty on the clients page

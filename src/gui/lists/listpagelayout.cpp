@@ -134,7 +134,7 @@ void TListUserControl::createSearchBox() {
 }
 
 void TListUserControl::createGrid() {
-    model_ = new ListTableModel(result_, this);
+    model_ = new ListTableModel(result_, *page_.gridText, this);
     ListGrid = new QTableView(this);
     ListGrid->setObjectName(QStringLiteral("ListGrid"));
     ListGrid->setModel(model_);

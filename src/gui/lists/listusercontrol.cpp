@@ -1,7 +1,7 @@
 #include "listusercontrol.h"
 
 #include "core/data/datamodule.h"
-#include "core/lists/listdisplay.h"
+#include "core/data/valuetext.h"
 #include "core/maintenance/maintenancestate.h"
 #include "gui/common/actions.h"
 #include "gui/common/prompter.h"
@@ -282,7 +282,7 @@ void TListUserControl::CopyToClipboard() {
             line << model_->cellText(row, column);
         cells << line;
     }
-    QApplication::clipboard()->setText(listdisplay::clipboardText(cells));
+    QApplication::clipboard()->setText(valuetext::clipboardText(cells));
 }
 
 std::unique_ptr<RowSource> TListUserControl::CurrentRows() const {
