@@ -1,6 +1,6 @@
 #include "docxexport.h"
 
-#include "core/export/cellformatter.h"
+#include "core/data/valuetext.h"
 #include "core/export/markupwriters.h"
 #include "core/export/pagefit.h"
 #include "core/types/error.h"
@@ -268,7 +268,7 @@ private:
     zipFile zip_ = nullptr;
     std::unique_ptr<ZipEntryDevice> entry_;
     std::unique_ptr<Utf8Sink> sink_;
-    CellFormatter formatter_{options_.formats, CellFormatter::Money::Display};
+    ValueText formatter_{options_.formats, valuetext::kExportDocument};
     QList<ListColumn> columns_;
     PageFit fit_;
     qint64 rows_ = 0;

@@ -1,6 +1,6 @@
 #include "markupwriters.h"
 
-#include "core/export/cellformatter.h"
+#include "core/data/valuetext.h"
 #include "core/export/pagefit.h"
 #include "core/types/userformats.h"
 
@@ -129,7 +129,7 @@ private:
     Utf8Sink& sink_;
     const ExportOptions& options_;
     bool fragment_;
-    CellFormatter formatter_{options_.formats, CellFormatter::Money::Display};
+    ValueText formatter_{options_.formats, valuetext::kExportDocument};
     QList<ListColumn> columns_;
     qint64 rows_ = 0;
     QString line_, cell_;
@@ -253,7 +253,7 @@ private:
 
     Utf8Sink& sink_;
     const ExportOptions& options_;
-    CellFormatter formatter_{options_.formats, CellFormatter::Money::Display};
+    ValueText formatter_{options_.formats, valuetext::kExportDocument};
     QList<ListColumn> columns_;
     QList<int> cellRights_; // twips from the left margin
     QString headerRow_, oddRow_, evenRow_;

@@ -1,6 +1,6 @@
 #include "pagefit.h"
 
-#include "core/export/cellformatter.h"
+#include "core/data/valuetext.h"
 #include "core/types/userformats.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ int longestWord(const QString& title) {
     return longest;
 }
 
-Room roomOf(const ListColumn& column, const CellFormatter& formatter) {
+Room roomOf(const ListColumn& column, const ValueText& formatter) {
     // Titles are bold, a little wider than the values' characters; a value gets a character to spare
     // for readers whose cells take more room than asked.
     const double title = longestWord(column.title) * 1.2;
@@ -46,7 +46,7 @@ Room roomOf(const ListColumn& column, const CellFormatter& formatter) {
         value = 9;
         break;
     case FieldType::Boolean:
-        value = std::max(CellFormatter::trueText().size(), CellFormatter::falseText().size());
+        value = std::max(formatter.yesText().size(), formatter.noText().size());
         break;
     case FieldType::Currency:
         value = sample(FieldValue::currency(Currency::fromCents(-12'345'678))); // "-$123,456.78"
@@ -73,7 +73,7 @@ int PageFit::tableWidth() const {
 
 PageFit fitTableToPage(const UserFormats& formats, const QList<ListColumn>& columns, int margins,
                        int cellPadding) {
-    const CellFormatter formatter(formats, CellFormatter::Money::Display);
+    const ValueText formatter(formats, valuetext::kExportDocument);
     QList<Room> rooms;
     double least = 0, wanted = 0;
     for (const ListColumn& column : columns) {

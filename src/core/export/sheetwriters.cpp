@@ -1,6 +1,6 @@
 #include "sheetwriters.h"
 
-#include "core/export/cellformatter.h"
+#include "core/data/valuetext.h"
 #include "core/types/userformats.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ bool isNumber(const FieldValue& value) {
 
 void appendNumber(QString& out, const FieldValue& value) {
     if (value.isCurrency())
-        CellFormatter::appendPlainMoney(out, value.asCurrency());
+        ValueText::appendPlainMoney(out, value.asCurrency());
     else
         out += QString::number(value.asInteger());
 }
@@ -113,7 +113,7 @@ private:
 
     Utf8Sink& sink_;
     const ExportOptions& options_;
-    CellFormatter formatter_{options_.formats};
+    ValueText formatter_{options_.formats, valuetext::kExportData};
     QList<ListColumn> columns_;
     qint64 tuplesAt_ = 0;
     QString line_, cell_;
@@ -186,7 +186,7 @@ private:
 
     Utf8Sink& sink_;
     const ExportOptions& options_;
-    CellFormatter formatter_{options_.formats};
+    ValueText formatter_{options_.formats, valuetext::kExportData};
     QList<ListColumn> columns_;
     qint64 y_ = 0;
     QString line_, cell_;

@@ -71,13 +71,13 @@ private:
     const ExportOptions& options_;
     QChar separator_;
     bool byteOrderMark_;
-    CellFormatter formatter_{options_.formats};
+    ValueText formatter_{options_.formats, valuetext::kExportData};
     std::vector<FieldType> types_;
     QString line_, cell_;
 };
 
 // The width a column's values usually need, from its type; titles may widen it.
-qsizetype naturalWidth(const ListColumn& column, const CellFormatter& formatter) {
+qsizetype naturalWidth(const ListColumn& column, const ValueText& formatter) {
     switch (column.type) {
     case FieldType::String: {
         const FieldDef* field = schema::findAnyField(column.fieldName);
@@ -88,7 +88,7 @@ qsizetype naturalWidth(const ListColumn& column, const CellFormatter& formatter)
     case FieldType::Integer:
         return 11;
     case FieldType::Boolean:
-        return std::max(CellFormatter::trueText().size(), CellFormatter::falseText().size());
+        return std::max(formatter.yesText().size(), formatter.noText().size());
     case FieldType::Currency:
         return 14;
     case FieldType::Date:
@@ -173,7 +173,7 @@ private:
 
     Utf8Sink& sink_;
     const ExportOptions& options_;
-    CellFormatter formatter_{options_.formats, CellFormatter::Money::Display};
+    ValueText formatter_{options_.formats, valuetext::kExportDocument};
     QList<ListColumn> columns_;
     std::vector<qsizetype> widths_;
     QString line_, cell_;

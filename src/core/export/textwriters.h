@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/export/cellformatter.h"
+#include "core/data/valuetext.h"
 #include "core/export/exportoptions.h"
 #include "core/export/tablewriter.h"
 

@@ -1,6 +1,6 @@
 #include "xlsxexport.h"
 
-#include "core/export/cellformatter.h"
+#include "core/data/valuetext.h"
 #include "core/types/error.h"
 #include "core/types/userformats.h"
 
@@ -161,7 +161,7 @@ private:
     QByteArray path_;
     QByteArray temporaryFolder_;
     const ExportOptions& options_;
-    CellFormatter formatter_{options_.formats};
+    ValueText formatter_{options_.formats, valuetext::kExportData};
     QList<ListColumn> columns_;
     lxw_workbook* workbook_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;

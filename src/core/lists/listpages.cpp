@@ -4,6 +4,11 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <array>
+
+QString ListReport::translatedTitle() const {
+    return QCoreApplication::translate("Reports", title);
+}
 
 namespace listpages {
 
@@ -32,8 +37,8 @@ const ListPageDef& clients() {
          column("CL_Mobile", QT_TRANSLATE_NOOP("ListColumns", "Mobile No.")),
          column("CL_Fax", QT_TRANSLATE_NOOP("ListColumns", "Fax No.")),
          column("CL_DefaultRate", QT_TRANSLATE_NOOP("ListColumns", "Rate"), Qt::AlignRight)},
-        "List Clients Report",
-        "listclientsreportform.mustache",
+        &valuetext::kGrid,
+        {"listclientsreportform", QT_TRANSLATE_NOOP("Reports", "List Clients Report")},
         "CL_Name",
         "",
         "CL_Notes"};
@@ -54,8 +59,8 @@ const ListPageDef& projects() {
          column("PR_Status", QT_TRANSLATE_NOOP("ListColumns", "Status")),
          column("PR_Rate", QT_TRANSLATE_NOOP("ListColumns", "Rate"), Qt::AlignRight),
          column("PR_TotalCost", QT_TRANSLATE_NOOP("ListColumns", "Total Cost"), Qt::AlignRight)},
-        "List Projects Report",
-        "listprojectsreportform.mustache",
+        &valuetext::kGrid,
+        {"listprojectsreportform", QT_TRANSLATE_NOOP("Reports", "List Projects Report")},
         "CL_Name",
         "PR_Name",
         "PR_Notes"};
@@ -79,8 +84,8 @@ const ListPageDef& timesheets() {
          column("TS_Rate", QT_TRANSLATE_NOOP("ListColumns", "Rate"), Qt::AlignRight),
          column("TS_Billable", QT_TRANSLATE_NOOP("ListColumns", "Billable")),
          column("TS_TotalAmount", QT_TRANSLATE_NOOP("ListColumns", "Total Amount"))},
-        "List Timesheets Report",
-        "listtimesheetsreportform.mustache",
+        &valuetext::kTimesheetGrid,
+        {"listtimesheetsreportform", QT_TRANSLATE_NOOP("Reports", "List Timesheets Report")},
         "CL_Name",
         "PR_Name",
         "TS_Notes"};
@@ -101,8 +106,8 @@ const ListPageDef& accounts() {
          column("GL_Category", QT_TRANSLATE_NOOP("ListColumns", "Category")),
          column("GL_PaymentType", QT_TRANSLATE_NOOP("ListColumns", "Payment")),
          column("GL_ReferenceNo", QT_TRANSLATE_NOOP("ListColumns", "Reference No."))},
-        "List Debit/Credit Report",
-        "listglreportform.mustache",
+        &valuetext::kGrid,
+        {"listglreportform", QT_TRANSLATE_NOOP("Reports", "List Debit/Credit Report")},
         "CL_Name",
         "PR_Name",
         "GL_Notes"};
@@ -122,12 +127,33 @@ const ListPageDef& vehicles() {
          column("VE_EndDate", QT_TRANSLATE_NOOP("ListColumns", "End Date")),
          column("VE_OdometreStart", QT_TRANSLATE_NOOP("ListColumns", "Odometer Start")),
          column("VE_OdometreEnd", QT_TRANSLATE_NOOP("ListColumns", "Odometer End"))},
-        "List Vehicles Report",
-        "listvehiclesreportform.mustache",
+        &valuetext::kGrid,
+        {"listvehiclesreportform", QT_TRANSLATE_NOOP("Reports", "List Vehicles Report")},
         "CL_Name",
         "PR_Name",
         "VE_Notes"};
     return page;
+}
+
+namespace {
+// Made at the first call: the pages' column titles are translated then.
+std::array<const ListPageDef*, 5> allPages() {
+    return {&clients(), &projects(), &timesheets(), &accounts(), &vehicles()};
+}
+} // namespace
+
+const ListPageDef* find(const QString& tableName) {
+    for (const ListPageDef* page : allPages())
+        if (tableName.compare(QLatin1String(page->tableName), Qt::CaseInsensitive) == 0)
+            return page;
+    return nullptr;
+}
+
+QStringList reportTemplates() {
+    QStringList names;
+    for (const ListPageDef* page : allPages())
+        names << QString::fromLatin1(page->report.templateName);
+    return names;
 }
 
 int columnOf(const ListPageDef& page, const QString& fieldName) {

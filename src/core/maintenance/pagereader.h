@@ -58,8 +58,6 @@ public:
     // guess), and the free list, which the header leads to, is not known.
     std::optional<QString> open();
 
-    bool headerIntact() const { return headerIntact_; }
-
     // Whether an index page of the file pairs this key with this rowid: a row the table's key
     // index vouches for was not damaged in its key or rowid.
     bool indexed(const std::string& key, qint64 rowid) const {

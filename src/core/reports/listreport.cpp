@@ -1,7 +1,6 @@
 #include "listreport.h"
 
 #include "core/reports/reportcatalog.h"
-#include "core/reports/reporttext.h"
 
 namespace {
 
@@ -11,7 +10,7 @@ constexpr qint64 kProgressStep = 500;
 } // namespace
 
 ListReportReader::ListReportReader(RowSource& rows, const UserFormats& formats)
-    : rows_(rows), formats_(formats) {
+    : rows_(rows), text_(formats, valuetext::kReport) {
     for (const ListColumn& column : rows_.columns()) {
         const FieldDef* field = schema::findAnyField(column.fieldName);
         const FieldType type = field ? field->type : column.type;
@@ -35,7 +34,7 @@ qint64 ListReportReader::read(ReportDataset& dataset, qint64 maxRows) {
         for (size_t i = 0; i < plans_.size() && i < static_cast<size_t>(values_.size()); ++i) {
             ColumnPlan& plan = plans_[i];
             const FieldValue& value = values_[static_cast<qsizetype>(i)];
-            const QString text = reportText(value, plan.type, formats_);
+            const QString text = text_.text(value, plan.type);
             record.set(plan.name, text);
             if (!plan.schemaName.isEmpty())
                 record.set(plan.schemaName, text);
@@ -68,9 +67,10 @@ QHash<QString, QString> ListReportReader::variables() const {
     for (const ColumnPlan& plan : plans_) {
         if (!plan.summed)
             continue;
-        const QString total = plan.type == FieldType::Currency
-                                  ? formats_.formatCurrency(Currency::fromRaw(plan.currencySum))
-                                  : durationText(plan.durationSum);
+        const QString total =
+            plan.type == FieldType::Currency
+                ? text_.text(FieldValue::currency(Currency::fromRaw(plan.currencySum)), plan.type)
+                : text_.text(FieldValue::dateTime(plan.durationSum), plan.type);
         variables.insert(QStringLiteral("Total_") + plan.name, total);
         if (!plan.schemaName.isEmpty())
             variables.insert(QStringLiteral("Total_") + plan.schemaName, total);

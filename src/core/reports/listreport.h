@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/valuetext.h"
 #include "core/lists/rowsource.h"
 #include "core/reports/reportinput.h"
 #include "core/types/userformats.h"
@@ -40,7 +41,7 @@ private:
         qint64 currencySum = 0;
     };
     RowSource& rows_;
-    const UserFormats formats_; // a copy: a long print keeps the formats it started with
+    ValueText text_; // holds a copy of the formats: a long print keeps those it started with
     std::vector<ColumnPlan> plans_;
     QList<FieldValue> values_;
     qint64 rowsRead_ = 0;

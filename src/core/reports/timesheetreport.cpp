@@ -1,8 +1,8 @@
 #include "timesheetreport.h"
 
 #include "core/data/datamodule.h"
+#include "core/data/valuetext.h"
 #include "core/reports/reportcatalog.h"
-#include "core/reports/reporttext.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -10,14 +10,30 @@
 
 namespace {
 
-ReportRecord readRow(const TQuery& query, const UserFormats& formats) {
+// The field type of a result column, from the schema by its name; from the value when the schema
+// has no such field.
+FieldType reportFieldType(const QString& columnName, const FieldValue& value) {
+    if (const FieldDef* field = schema::findAnyField(columnName))
+        return field->type;
+    if (value.isCurrency())
+        return FieldType::Currency;
+    if (value.isBoolean())
+        return FieldType::Boolean;
+    if (value.isInteger())
+        return FieldType::Integer;
+    if (value.isDateTime())
+        return FieldType::DateTime;
+    return FieldType::String;
+}
+
+ReportRecord readRow(const TQuery& query, const ValueText& text) {
     ReportRecord record;
     const int count = query.fieldCount();
     record.fields.reserve(count);
     for (int i = 0; i < count; ++i) {
         const QString name = query.fieldName(i);
         const FieldValue value = query.field(i);
-        record.set(name, reportText(value, reportFieldType(name, value), formats));
+        record.set(name, text.text(value, reportFieldType(name, value)));
     }
     return record;
 }
@@ -43,18 +59,26 @@ ReportInput customTimesheetReportInput(TdmData& data, const CustomTimesheetChoic
     TQuery& projects = data.ProjectData;
     TQuery& timesheets = data.TimesheetData;
 
+    const ValueText text(formats, valuetext::kReport);
+    const auto durationText = [&](double days) {
+        return text.text(FieldValue::dateTime(days), FieldType::DateTime);
+    };
+    const auto moneyText = [&](qint64 raw) {
+        return text.text(FieldValue::currency(Currency::fromRaw(raw)), FieldType::Currency);
+    };
+
     ReportDataset projectSet{QString::fromLatin1(kProjectDataset), {}};
     Totals grand;
     for (; !projects.Eof(); projects.Next()) {
-        ReportRecord project = readRow(projects, formats);
+        ReportRecord project = readRow(projects, text);
         ReportDataset timesheetSet{QString::fromLatin1(kTimesheetDataset), {}};
         Totals group;
         for (; !timesheets.Eof(); timesheets.Next()) {
-            timesheetSet.records.push_back(readRow(timesheets, formats));
+            timesheetSet.records.push_back(readRow(timesheets, text));
             group.add(timesheets);
         }
         project.set(QStringLiteral("GroupDuration"), durationText(group.duration));
-        project.set(QStringLiteral("GroupAmount"), formats.formatCurrency(Currency::fromRaw(group.amount)));
+        project.set(QStringLiteral("GroupAmount"), moneyText(group.amount));
         project.set(QStringLiteral("GroupCount"), QString::number(group.count));
         project.details.push_back(std::move(timesheetSet));
         projectSet.records.push_back(std::move(project));
@@ -80,8 +104,7 @@ ReportInput customTimesheetReportInput(TdmData& data, const CustomTimesheetChoic
                            choice.billable ? QCoreApplication::translate("Reports", "Billable")
                                            : QCoreApplication::translate("Reports", "Non-billable"));
     input.variables.insert(QStringLiteral("TotalDuration"), durationText(grand.duration));
-    input.variables.insert(QStringLiteral("TotalAmount"),
-                           formats.formatCurrency(Currency::fromRaw(grand.amount)));
+    input.variables.insert(QStringLiteral("TotalAmount"), moneyText(grand.amount));
     input.variables.insert(QStringLiteral("TimesheetCount"), QString::number(grand.count));
     // From the client itself: a client without projects still has its name on its report.
     input.variables.insert(QStringLiteral("CL_Name"), data.GetClientName(choice.clientKey));

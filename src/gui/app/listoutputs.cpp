@@ -9,31 +9,18 @@
 #include "gui/reports/reportrunner.h"
 #include "gui/reports/viewnotes.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QUrl>
-
 void TListUserControl::ExportList() {
     const std::unique_ptr<RowSource> rows = CurrentRows();
     ExportListSettings settings;
-    settings.title = QCoreApplication::translate("ListReports", page_.reportTitle);
+    settings.title = page_.report.translatedTitle();
     settings.startFolder = options_.ApplicationFolder;
     settings.now = Now();
     ::ExportList(this, *rows, settings);
 }
 
 void TListUserControl::PrintList() {
-    ReportTitle = QCoreApplication::translate("ListReports", page_.reportTitle);
-    ReportFile = options_.ReportsFolder + QString::fromLatin1(page_.reportFile);
     const std::unique_ptr<RowSource> rows = ReportRows();
     PrintListReport(this, options_.ReportsFolder, QString::fromLatin1(page_.tableName), *rows);
-}
-
-void TListUserControl::DesignList() {
-    ReportTitle = QCoreApplication::translate("ListReports", page_.reportTitle);
-    ReportFile = options_.ReportsFolder + QString::fromLatin1(page_.reportFile);
-    // Templates are plain HTML files: the desktop's editor for them is the designer.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ReportFile));
 }
 
 void TListUserControl::ViewNotes() {

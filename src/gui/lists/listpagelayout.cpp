@@ -54,16 +54,14 @@ void TListUserControl::createActions() {
     ViewAction = MakeAction(this, "ViewAction", tr("&View"), tr("View the selected record."));
     ExportAction = MakeAction(this, "ExportAction", tr("E&xport"), tr("Export the contents of the list."));
     PrintAction = MakeAction(this, "PrintAction", tr("&Print"), tr("Print the contents of the list."));
-    DesignAction = MakeAction(this, "DesignAction", tr("&Design"), tr("Design a report."));
     ViewNotesAction = MakeAction(this, "ViewNotesAction", tr("View Notes ..."));
     ResetColumnsAction =
         MakeAction(this, "ResetColumnsAction", tr("&Reset Columns"), tr("Reset the column widths."));
     CopyToClipBoardAction = MakeAction(this, "CopyToClipBoardAction", tr("Copy to Clipboard"),
                                        tr("Copy the highlighted area to the clipboard."));
-    DesignAction->setVisible(false);
 
     for (QAction* action : {NewAction, EditAction, DeleteAction, ViewAction, ExportAction, PrintAction,
-                            FindAction, ClearAction, CopyToClipBoardAction, DesignAction, ViewNotesAction})
+                            FindAction, ClearAction, CopyToClipBoardAction, ViewNotesAction})
         connect(action, &QAction::triggered, this, [this, action] { ActionExecute(action); });
     connect(ResetColumnsAction, &QAction::triggered, this, &TListUserControl::ResetColumnsActionExecute);
 
@@ -74,7 +72,7 @@ void TListUserControl::createActions() {
     ToolBar1->setIconSize(QSize(20, 20));
     ToolBar1->addActions({NewAction, EditAction, DeleteAction, ViewAction, ExportAction});
     ToolBar1->addSeparator();
-    ToolBar1->addActions({PrintAction, DesignAction});
+    ToolBar1->addAction(PrintAction);
     for (QAction* action : ToolBar1->actions())
         if (QWidget* button = ToolBar1->widgetForAction(action); button && !action->isSeparator())
             button->setMinimumSize(46, 36);
@@ -136,7 +134,7 @@ void TListUserControl::createSearchBox() {
 }
 
 void TListUserControl::createGrid() {
-    model_ = new ListTableModel(result_, this);
+    model_ = new ListTableModel(result_, *page_.gridText, this);
     ListGrid = new QTableView(this);
     ListGrid->setObjectName(QStringLiteral("ListGrid"));
     ListGrid->setModel(model_);

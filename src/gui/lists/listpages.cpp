@@ -86,16 +86,6 @@ TListTimesheets::TListTimesheets(const QString&, QWidget* parent, TdmData& dataM
     runFindOnEnter(TS_StartDate);
     runFindOnEnter(TS_EndDate);
     setMinimumWidth(493);
-    model()->setDisplayText([this](int column, const FieldValue&, const QString& text) {
-        return ListGridGetDisplText(column, text);
-    });
-}
-
-QString TListTimesheets::ListGridGetDisplText(int column, const QString& text) const {
-    // Durations already read as elapsed time (a whole day and more included); the flag reads Yes/No.
-    if (Page().columns.value(column).fieldName == QLatin1String("TS_Billable"))
-        return text.toUpper() == QLatin1String("TRUE") ? tr("Yes") : tr("No");
-    return text;
 }
 
 void TListTimesheets::FindRecords() {

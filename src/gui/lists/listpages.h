@@ -64,8 +64,6 @@ public:
     void FindRecords() override;
     void ClearCriteria() override;
     bool HasOtherCriteria() override;
-    // A cell's text as the page shows it.
-    QString ListGridGetDisplText(int column, const QString& text) const;
 };
 
 class TListGeneralLedger : public TClientCriteriaList {

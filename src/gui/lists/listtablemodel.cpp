@@ -1,13 +1,12 @@
 #include "listtablemodel.h"
 
-#include "core/lists/listdisplay.h"
 #include "core/types/logging.h"
 
 #include <QBrush>
 #include <QFont>
 
-ListTableModel::ListTableModel(ListResult& result, QObject* parent)
-    : QAbstractTableModel(parent), result_(result) {}
+ListTableModel::ListTableModel(ListResult& result, const valuetext::TextPolicy& policy, QObject* parent)
+    : QAbstractTableModel(parent), result_(result), text_(UserFormats::current(), policy) {}
 
 void ListTableModel::resultChanged() {
     beginResetModel();
@@ -31,10 +30,7 @@ QString ListTableModel::cellText(int row, int column) const {
         const ListResult::Row& values = result_.row(row);
         if (!values.exists || column < 0 || column >= values.values.size())
             return {};
-        const FieldValue& value = values.values.at(column);
-        const QString text =
-            listdisplay::displayText(value, result_.columns().at(column).type, UserFormats::current());
-        return displayText_ ? displayText_(column, value, text) : text;
+        return text_.text(values.values.at(column), result_.columns().at(column).type);
     } catch (const std::exception& error) {
         // Painting cannot report; the cell stays empty and the next run of the list reports it.
         qCWarning(lcLists) << "Reading row" << row << "failed:" << error.what();

@@ -1,21 +1,18 @@
 #pragma once
 
+#include "core/data/valuetext.h"
 #include "core/lists/listresult.h"
 
 #include <QAbstractTableModel>
-#include <functional>
 
 // The grid's model over a list result: it asks the result for the rows the view paints and
 // formats only those; it never holds the result's text itself.
 class ListTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // A page's last word on a cell's text: column, the cell's value and its formatted text.
-    using DisplayText = std::function<QString(int column, const FieldValue& value, const QString& text)>;
+    // Cells read as the policy says, in the user's formats.
+    ListTableModel(ListResult& result, const valuetext::TextPolicy& policy, QObject* parent = nullptr);
 
-    explicit ListTableModel(ListResult& result, QObject* parent = nullptr);
-
-    void setDisplayText(DisplayText displayText) { displayText_ = std::move(displayText); }
     // Tells the views that the result was opened, closed or re-run.
     void resultChanged();
 
@@ -36,5 +33,5 @@ signals:
 
 private:
     ListResult& result_;
-    DisplayText displayText_;
+    ValueText text_;
 };

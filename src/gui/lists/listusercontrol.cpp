@@ -1,7 +1,7 @@
 #include "listusercontrol.h"
 
 #include "core/data/datamodule.h"
-#include "core/lists/listdisplay.h"
+#include "core/data/valuetext.h"
 #include "core/maintenance/maintenancestate.h"
 #include "gui/common/actions.h"
 #include "gui/common/prompter.h"
@@ -164,8 +164,6 @@ void TListUserControl::ActionExecute(QAction* action) {
             ExportList();
         else if (action == PrintAction)
             PrintList();
-        else if (action == DesignAction)
-            DesignList();
         else if (action == FindAction)
             FindExecute();
         else if (action == ViewNotesAction)
@@ -301,7 +299,7 @@ void TListUserControl::CopyToClipboard() {
             line << model_->cellText(row, column);
         cells << line;
     }
-    QApplication::clipboard()->setText(listdisplay::clipboardText(cells));
+    QApplication::clipboard()->setText(valuetext::clipboardText(cells));
 }
 
 std::unique_ptr<RowSource> TListUserControl::CurrentRows() const {

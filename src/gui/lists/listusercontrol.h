@@ -51,14 +51,11 @@ public:
     QAction* ViewAction = nullptr;
     QAction* ExportAction = nullptr;
     QAction* PrintAction = nullptr;
-    QAction* DesignAction = nullptr;
     QAction* ViewNotesAction = nullptr;
     QAction* ResetColumnsAction = nullptr;
     QAction* CopyToClipBoardAction = nullptr;
 
     // State
-    QString ReportFile;
-    QString ReportTitle;
     QString NotesText;
     QString NotesClientName;
     QString NotesProjectName;
@@ -109,7 +106,6 @@ public:
     // Hooks of the pages.
     virtual void ExportList();
     virtual void PrintList();
-    virtual void DesignList();
     virtual void FindRecords();
     virtual void ClearCriteria();
     virtual void ViewNotes();

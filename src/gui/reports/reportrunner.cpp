@@ -131,7 +131,7 @@ void PrintListReport(QWidget* parent, const QString& reportsFolder, const QStrin
         const ListReport* report = listReportFor(recordKind);
         if (!report)
             throw HoralynError(tr("There is no report for the list \"%1\".").arg(recordKind));
-        const QString title = QCoreApplication::translate("Reports", report->title);
+        const QString title = report->translatedTitle();
         // A missing or faulty template is reported before any row is read.
         ReportTemplate found = openReportTemplate(reportsFolder, QString::fromLatin1(report->templateName));
         ReportInput input;

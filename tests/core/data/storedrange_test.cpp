@@ -2,12 +2,10 @@
 // read as invalid, shown as invalid everywhere, never converted to an integer on the way.
 #include "core/data/fieldvalue.h"
 #include "core/data/schema.h"
-#include "core/export/cellformatter.h"
+#include "core/data/valuetext.h"
 #include "core/export/exporter.h"
-#include "core/lists/listdisplay.h"
 #include "core/reports/listreport.h"
 #include "core/reports/reportrender.h"
-#include "core/reports/reporttext.h"
 #include "core/types/datetimerange.h"
 #include "core/types/timehelpers.h"
 #include "core/types/userformats.h"
@@ -42,8 +40,9 @@ TEST(StoredRange, ANumberNoDateTimeCanBeIsReadAndShownAsInvalid) {
     SQLite::Database db(":memory:", SQLite::OPEN_READWRITE);
     SQLite::Statement select(db, "SELECT ?");
     const QString invalid = datetime::invalidText();
-    const CellFormatter plain(UserFormats::fixed()),
-        display(UserFormats::fixed(), CellFormatter::Money::Display);
+    const ValueText plain(UserFormats::fixed(), valuetext::kExportData),
+        display(UserFormats::fixed(), valuetext::kExportDocument),
+        report(UserFormats::fixed(), valuetext::kReport), grid(UserFormats::fixed(), valuetext::kGrid);
     FieldDef field{"TS_TotalDuration", FieldType::DateTime, 0, false};
     SQLite::Statement insert(db, "SELECT :TS_TotalDuration");
     for (const Stored& stored : kStored) {
@@ -59,8 +58,8 @@ TEST(StoredRange, ANumberNoDateTimeCanBeIsReadAndShownAsInvalid) {
             }
             ASSERT_TRUE(value.isDateTime());
             EXPECT_FALSE(datetime::isValid(value.asDateTime()));
-            EXPECT_EQ(reportText(value, type, UserFormats::fixed()), invalid);
-            EXPECT_EQ(listdisplay::displayText(value, type, UserFormats::fixed()), invalid);
+            EXPECT_EQ(report.text(value, type), invalid);
+            EXPECT_EQ(grid.text(value, type), invalid);
             EXPECT_EQ(plain.text(value, type), invalid);
             EXPECT_EQ(display.text(value, type), invalid);
             EXPECT_EQ(value.asInteger(), 0);
@@ -79,8 +78,8 @@ TEST(StoredRange, ANumberNoDateTimeCanBeIsReadAndShownAsInvalid) {
         }
         // Raw, as a caller might hand them over, the helpers do not convert them either.
         EXPECT_EQ(UserFormats::fixed().formatDateTime(stored.value), invalid);
-        EXPECT_EQ(listdisplay::elapsedText(stored.value, UserFormats::fixed()), invalid);
-        EXPECT_EQ(durationText(stored.value), invalid);
+        EXPECT_EQ(grid.text(FieldValue::dateTime(stored.value), FieldType::DateTime), invalid);
+        EXPECT_EQ(report.text(FieldValue::dateTime(stored.value), FieldType::DateTime), invalid);
     }
     // The last valid moments still are.
     EXPECT_EQ(UserFormats::fixed().formatDate(datetime::encode(9999, 12, 31, 23, 59)),

@@ -1,7 +1,7 @@
 // The word-processing exports as a person sees them on paper: LibreOffice lays each out and prints
 // it to PDF, and pdftotext reads what is on the pages. Every column's title and cells lie within the
 // page, and awkward notes read as written.
-#include "core/export/cellformatter.h"
+#include "core/data/valuetext.h"
 #include "core/export/exporter.h"
 #include "core/lists/listpages.h"
 #include "core/types/userformats.h"
@@ -100,7 +100,7 @@ TEST_P(ExportOnPaper, EveryColumnIsOnThePageAndNotesReadAsWritten) {
     const QJsonObject pdf = exportreader::read(QStringLiteral("pdf"), path, folder.path());
     const QList<Word> words = wordsOnPages(pdf);
     ASSERT_FALSE(words.isEmpty());
-    const CellFormatter formatter(UserFormats::current(), CellFormatter::Money::Display);
+    const ValueText formatter(UserFormats::current(), valuetext::kExportDocument);
     for (int i = 0; i < columns.size(); ++i) {
         const ListColumn& column = columns.at(i);
         SCOPED_TRACE(column.title.toStdString());

@@ -1,7 +1,6 @@
 #include "core/reports/listreport.h"
 #include "core/reports/reportcatalog.h"
 #include "core/reports/reportrender.h"
-#include "core/reports/reporttext.h"
 #include "core/types/datetime.h"
 #include "support/htmlparse.h"
 
@@ -132,31 +131,6 @@ TEST(ListReportInput, StopsWhenProgressSaysSo) {
     });
     EXPECT_FALSE(input);
     EXPECT_EQ(lastSeen, 1000);
-}
-
-struct TextCase {
-    FieldValue value;
-    FieldType type;
-    const char* expected;
-};
-
-TEST(ReportText, EachTypeAsAReaderExpects) {
-    const TextCase cases[] = {
-        {FieldValue::null(), FieldType::Currency, ""},
-        {money(123456), FieldType::Currency, "$1,234.56"},
-        {FieldValue::boolean(true), FieldType::Boolean, "Yes"},
-        {FieldValue::boolean(false), FieldType::Boolean, "No"},
-        {FieldValue::dateTime(encode(2024, 12, 31, 17, 5)), FieldType::Date, "31/12/2024"},
-        {FieldValue::dateTime(encode(1899, 12, 30, 17, 5, 9)), FieldType::Time, "17:05:09"},
-        {FieldValue::dateTime(hours(25)), FieldType::DateTime, "25:00"},
-        {FieldValue::dateTime(minutes(59.6)), FieldType::DateTime, "1:00"},
-        {FieldValue::dateTime(-minutes(15)), FieldType::DateTime, "-0:15"},
-        {FieldValue::integer(-42), FieldType::Integer, "-42"},
-        {FieldValue::text(QStringLiteral("a\nb")), FieldType::Memo, "a\nb"},
-    };
-    for (const TextCase& c : cases)
-        EXPECT_EQ(reportText(c.value, c.type, UserFormats::fixed()), QString::fromUtf8(c.expected))
-            << c.expected;
 }
 
 } // namespace

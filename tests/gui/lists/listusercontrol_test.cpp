@@ -144,7 +144,6 @@ TEST_F(ClientsPageTest, ActionsFollowTheRowCount) {
 
     page->ListGridDblClick();
     EXPECT_TRUE(editor.calls.isEmpty());
-    EXPECT_FALSE(page->DesignAction->isVisible());
 }
 
 // Add, Edit and Delete re-run the list when the editor reports a change; View never does.

@@ -117,7 +117,7 @@ TEST_F(ListPageReports, TemplatesPrintFieldsTheGridDoesNotShow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page.tableName);
-        writeFile(reports.file(QString::fromLatin1(c.page.reportFile)),
+        writeFile(reports.file(QString::fromLatin1(c.page.report.templateName) + QLatin1String(".mustache")),
                   QByteArray("<p>{{ReportTitle}}</p>{{#ReporterDataset}}<p>[") + c.fields +
                       "]</p>{{/ReporterDataset}}");
         SeenPreviews previews;
@@ -128,7 +128,7 @@ TEST_F(ListPageReports, TemplatesPrintFieldsTheGridDoesNotShow) {
         ASSERT_EQ(previews.texts.size(), 1);
         QStringList printed = previews.texts[0].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_FALSE(printed.isEmpty());
-        EXPECT_EQ(printed.takeFirst(), QString::fromLatin1(c.page.reportTitle));
+        EXPECT_EQ(printed.takeFirst(), QString::fromLatin1(c.page.report.title));
         EXPECT_EQ(printed, c.expected);
     }
 }
