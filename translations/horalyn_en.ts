@@ -47,17 +47,6 @@
     </message>
 </context>
 <context>
-    <name>DataFolderLock</name>
-    <message>
-        <source>it is made and removed over and over by another process</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it is not a file</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>Database</name>
     <message>
         <source>The data files are not open.</source>
@@ -65,6 +54,10 @@
     </message>
     <message>
         <source>The data file %1 is still being read by another part of the program (an export, a print or the check of the files). Try again when it is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database &quot;%1&quot; is not connected.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -173,40 +166,28 @@
         <source>The vehicle trips stay on the Vehicles page without a project.</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>EditedClient</name>
     <message>
-        <source>TEditClient</source>
-        <comment>Client must be specified.</comment>
+        <source>%1 and %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>TEditClient</source>
-        <comment>Client Contact must be specified.</comment>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>EditedProject</name>
-    <message>
-        <source>TEditProject</source>
-        <comment>Client must be specified.</comment>
+        <source>Delete this record?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>TEditProject</source>
-        <comment>Project Name must be specified.</comment>
+        <source>This client</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>TEditProject</source>
-        <comment>Start Date must be specified.</comment>
+        <source>This project</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>TEditProject</source>
-        <comment>A project cannot be placed under itself or one of its sub-projects.</comment>
+        <source>%1 has %2. %3 Delete this record?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This record no longer exists; it may have been deleted meanwhile.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -216,12 +197,12 @@
         <source>This record no longer exists; it may have been deleted meanwhile. It cannot be saved.</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>EditedTimesheet</name>
     <message>
-        <source>TEditTimesheet</source>
-        <comment>The end lies before the start. Leaving the duration or the pause sets it anew.</comment>
+        <source>Table &apos;%1&apos; does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field &apos;%1&apos; not found in the %2 record.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -368,6 +349,30 @@
     </message>
 </context>
 <context>
+    <name>ExportList</name>
+    <message>
+        <source>Save Data to File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data successfully copied to the clipboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No program is set up to open %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ExportProgressDialog</name>
     <message>
         <source>Exporting Data...</source>
@@ -434,6 +439,17 @@
     </message>
 </context>
 <context>
+    <name>FileReading</name>
+    <message>
+        <source>it is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is larger than %1 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HoralynApplication</name>
     <message>
         <source>An unexpected error occurred.</source>
@@ -452,6 +468,14 @@
     </message>
     <message>
         <source>The settings file %1 could not be read completely (%2), so it is kept as it is and nothing is saved in it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write the settings file %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write the settings file %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -591,21 +615,6 @@
     </message>
     <message>
         <source>Notes</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ListReportPages</name>
-    <message>
-        <source>Cannot write the temporary file of the print. %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The print has no part %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot read the temporary file of the print. %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -779,10 +788,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Repairing table </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1: undamaged</source>
         <translation type="unfinished"></translation>
     </message>
@@ -834,11 +839,34 @@
         <source>Repair done at %1</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>PaintingProgress</name>
     <message>
-        <source>&amp;Cancel</source>
+        <source>Upgrading the data files: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot upgrade %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repairing table %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This operation will overwrite your existing data files with an older <byte value="xd"/>
+version which can result in some loss of data. Also, the result of <byte value="xd"/>
+this operation is irreversible. Do you wish to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The selected operation will close all open data files.<byte value="xd"/>
+This means that currently displayed lists will be reset.<byte value="xd"/>
+Do you wish to proceed?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repair found damaged data files:
+
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -946,6 +974,104 @@
         <source>Cannot write the PDF file &quot;%1&quot;. %2.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>a tag is opened with %1 and never closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the section &quot;%1&quot; is not closed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>values are always escaped; write {{%1}} instead</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a delimiter change must read {{=&lt;open&gt; &lt;close&gt;=}}</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a tag has no name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sections are nested more than %1 deep</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the section &quot;%1&quot; is opened inside itself</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the section &quot;%1&quot; is closed but was never opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the section &quot;%1&quot; is closed while &quot;%2&quot; is still open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open file &quot;%1&quot;. %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report template &quot;%1&quot; cannot be used: line %2: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write the temporary file of the print. %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The print has no part %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read the temporary file of the print. %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printing page %1 of %2 ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Report as PDF</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing page %1 of %2 ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing the report ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Laying out the pages ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no report for the list &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The list holds %1 rows, which make about %2 pages. The preview shows the first pages at once and lays out the others while it is open; printing can start once they are all laid out.
+
+Print the whole list anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>
@@ -969,6 +1095,26 @@ The program runs on the default settings and keeps the file as it is; window pos
     </message>
     <message>
         <source>The data folder &quot;%1&quot; cannot be written: timesheets and other records cannot be saved, and the project timer cannot keep its work safe. Check the folder&apos;s permissions or choose another data folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a process that has not written its name into the lock file yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>process %1 (%2) on the computer &quot;%3&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>process %1 (%2) on this computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is made and removed over and over by another process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1021,6 +1167,13 @@ The program runs on the default settings and keeps the file as it is; window pos
     <name>TButtonEdit</name>
     <message>
         <source>Choose a client or a project.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TCaptionPanel</name>
+    <message>
+        <source>Close this page</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1222,6 +1375,14 @@ The program runs on the default settings and keeps the file as it is; window pos
     </message>
     <message>
         <source> Client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client must be specified.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client Contact must be specified.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1461,6 +1622,22 @@ The program runs on the default settings and keeps the file as it is; window pos
         <source> Project</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Client must be specified.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Project Name must be specified.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Date must be specified.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A project cannot be placed under itself or one of its sub-projects.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TEditTimesheet</name>
@@ -1526,6 +1703,10 @@ The program runs on the default settings and keeps the file as it is; window pos
     </message>
     <message>
         <source> Timesheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The end lies before the start. Leaving the duration or the pause sets it anew.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1917,6 +2098,22 @@ The program runs on the default settings and keeps the file as it is; window pos
         <source>&amp;Vehicle</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TMaintainListForm</name>
@@ -2039,6 +2236,22 @@ these changes?</source>
     </message>
     <message>
         <source>There were changes made, do you wish to discard them?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timer display refresh interval must be a whole number of minutes from 1 to 60.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The rounding must be a whole number of minutes from 0 to 1440.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup interval must be a whole number of minutes from 1 to 60.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The idle time must be a whole number of minutes from 1 to 120.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2206,6 +2419,98 @@ these changes?</source>
         <source>The time away became a pause.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start the project timer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the project timer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause the project timer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Interrupt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interrupt the project timer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Reset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset the project timer and timer fields.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Date:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Date:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Duration:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Pause:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Interrupt:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Billable:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Project:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate/Hour:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TTrayIcon</name>
@@ -2281,41 +2586,45 @@ these changes?</source>
     </message>
 </context>
 <context>
-    <name>TagScanner</name>
+    <name>TableCheck</name>
     <message>
-        <source>a tag is opened with %1 and never closed</source>
+        <source>it has %1 columns instead of %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the section &quot;%1&quot; is not closed</source>
+        <source>it has a column &quot;%1&quot; where &quot;%2&quot; belongs</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>values are always escaped; write {{%1}} instead</source>
+        <source>its column &quot;%1&quot; is declared %2 instead of %3</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>a delimiter change must read {{=&lt;open&gt; &lt;close&gt;=}}</source>
+        <source>The data file %1 is empty: it holds no table. Use Repair to mend it.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>a tag has no name</source>
+        <source>The data file %1 belongs to another program; it is left as it is.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>sections are nested more than %1 deep</source>
+        <source>The data file %1 was written by a newer version of the program (table version %2.%3); this version leaves it as it is.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the section &quot;%1&quot; is opened inside itself</source>
+        <source>The data file %1 holds no table %2; it is left as it is.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the section &quot;%1&quot; is closed but was never opened</source>
+        <source>The data file %1 does not hold the table %2 as this program knows it (%3); it is left as it is.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the section &quot;%1&quot; is closed while &quot;%2&quot; is still open</source>
+        <source>The data file %1 cannot be read: %2. Use Repair to mend it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data file %1 is damaged: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2327,6 +2636,114 @@ these changes?</source>
     </message>
     <message>
         <source>Field &apos;%1&apos; not found in table %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimerRecovery</name>
+    <message>
+        <source>a time in it is not a number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its start lies outside the possible range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it was last running before it started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it was last running outside the possible range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its period is longer than a year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a pause or interrupt total is negative</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its pause and interrupt totals exceed its period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its rate lies outside the possible range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it names no project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file is too large</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a saved timer state</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a complete saved timer state</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The work period on &quot;%1&quot; could not be saved in the timesheets: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(unnamed project)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The project timer was still running when the program last ended.
+
+Project: %1
+Started: %2
+Last known running: %3
+Worked: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This was the timer of an interrupt, timing other work while the work on &quot;%1&quot; stood still.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its clock stood still for an interrupt when the program ended; the interrupting work is asked about separately.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The computer&apos;s clock went back since then (it now shows %1), by a daylight-saving change or a correction; the period keeps the times it was timed at.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you wish to write this work period as a timesheet? No discards it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The saved state of an interrupted project timer (&quot;%1&quot;) could not be read: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It was removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It was set aside as &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot remove &quot;%1&quot;: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2384,127 +2801,6 @@ these changes?</source>
     </message>
     <message>
         <source>Cannot write to the table %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>maintenance</name>
-    <message>
-        <source>Upgrading the data files: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot upgrade %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>tablecheck</name>
-    <message>
-        <source>it has %1 columns instead of %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it has a column &quot;%1&quot; where &quot;%2&quot; belongs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its column &quot;%1&quot; is declared %2 instead of %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data file %1 is empty: it holds no table. Use Repair to mend it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data file %1 belongs to another program; it is left as it is.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data file %1 was written by a newer version of the program (table version %2.%3); this version leaves it as it is.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data file %1 holds no table %2; it is left as it is.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data file %1 does not hold the table %2 as this program knows it (%3); it is left as it is.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data file %1 cannot be read: %2. Use Repair to mend it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data file %1 is damaged: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>timerrecovery</name>
-    <message>
-        <source>Cannot write &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a time in it is not a number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its start lies outside the possible range</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it was last running before it started</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it was last running outside the possible range</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its period is longer than a year</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a pause or interrupt total is negative</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its pause and interrupt totals exceed its period</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its rate lies outside the possible range</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it names no project</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it is not a regular file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the file is too large</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>not a saved timer state</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>not a complete saved timer state</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot remove &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The work period on &quot;%1&quot; could not be saved in the timesheets: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -209,7 +209,8 @@ void TDatabase::unregisterDataset(DatasetHolder* holder) {
 
 SQLite::Database& TDatabase::db() {
     if (!db_)
-        throw HoralynError(QStringLiteral("The database \"%1\" is not connected.").arg(databaseName_));
+        throw HoralynError(QCoreApplication::translate("Database", "The database \"%1\" is not connected.")
+                               .arg(databaseName_));
     return *db_;
 }
 

@@ -14,10 +14,6 @@ namespace tablecheck {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("TableCheck", text);
-}
-
 struct Column {
     QString name;
     QString type;
@@ -38,14 +34,17 @@ enum class Layout { Same, Older, Other };
 // differ (memo columns declared MEMO, which stored "007" as 7).
 Layout compareLayout(const std::vector<Column>& columns, const TableDef& table, QString& why) {
     if (columns.size() != table.fields.size()) {
-        why = tr("it has %1 columns instead of %2").arg(columns.size()).arg(table.fields.size());
+        why = QCoreApplication::translate("TableCheck", "it has %1 columns instead of %2")
+                  .arg(columns.size())
+                  .arg(table.fields.size());
         return Layout::Other;
     }
     Layout layout = Layout::Same;
     for (size_t i = 0; i < columns.size(); ++i) {
         const FieldDef& field = table.fields[i];
         if (columns[i].name.compare(field.qname(), Qt::CaseInsensitive) != 0) {
-            why = tr("it has a column \"%1\" where \"%2\" belongs").arg(columns[i].name, field.qname());
+            why = QCoreApplication::translate("TableCheck", "it has a column \"%1\" where \"%2\" belongs")
+                      .arg(columns[i].name, field.qname());
             return Layout::Other;
         }
         if (columns[i].type.compare(schema::declaredType(field), Qt::CaseInsensitive) == 0)
@@ -55,7 +54,7 @@ Layout compareLayout(const std::vector<Column>& columns, const TableDef& table, 
             layout = Layout::Older;
             continue;
         }
-        why = tr("its column \"%1\" is declared %2 instead of %3")
+        why = QCoreApplication::translate("TableCheck", "its column \"%1\" is declared %2 instead of %3")
                   .arg(columns[i].name, columns[i].type, schema::declaredType(field));
         return Layout::Other;
     }
@@ -85,8 +84,11 @@ void upgrade(SQLite::Database& db, const TableDef& table) {
 TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
     const QString file = fileText(path);
     if (QFileInfo(path).size() == 0)
-        return result(TableFileState::Damaged,
-                      tr("The data file %1 is empty: it holds no table. Use Repair to mend it.").arg(file));
+        return result(
+            TableFileState::Damaged,
+            QCoreApplication::translate(
+                "TableCheck", "The data file %1 is empty: it holds no table. Use Repair to mend it.")
+                .arg(file));
     try {
         const std::unique_ptr<SQLite::Database> opened =
             mend ? std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE)
@@ -95,27 +97,35 @@ TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
         const int applicationId = db.execAndGet("PRAGMA application_id").getInt();
         const int version = db.execAndGet("PRAGMA user_version").getInt();
         if (applicationId != 0 && applicationId != schema::kApplicationId)
-            return result(TableFileState::Foreign,
-                          tr("The data file %1 belongs to another program; it is left as it is.").arg(file));
+            return result(
+                TableFileState::Foreign,
+                QCoreApplication::translate(
+                    "TableCheck", "The data file %1 belongs to another program; it is left as it is.")
+                    .arg(file));
         if (applicationId == schema::kApplicationId && version > userVersionNumber(table))
             return result(TableFileState::Newer,
-                          tr("The data file %1 was written by a newer version of the program (table version "
-                             "%2.%3); this version leaves it as it is.")
+                          QCoreApplication::translate(
+                              "TableCheck",
+                              "The data file %1 was written by a newer version of the program (table version "
+                              "%2.%3); this version leaves it as it is.")
                               .arg(file)
                               .arg(version / 100)
                               .arg(version % 100, 2, 10, QLatin1Char('0')));
         QString why;
         const std::vector<Column> columns = columnsOf(db, table);
         if (columns.empty())
-            return result(
-                TableFileState::Foreign,
-                tr("The data file %1 holds no table %2; it is left as it is.").arg(file, table.qsqlName()));
+            return result(TableFileState::Foreign,
+                          QCoreApplication::translate(
+                              "TableCheck", "The data file %1 holds no table %2; it is left as it is.")
+                              .arg(file, table.qsqlName()));
         const Layout layout = compareLayout(columns, table, why);
         if (layout == Layout::Other)
             return result(
                 TableFileState::Foreign,
-                tr("The data file %1 does not hold the table %2 as this program knows it (%3); it is "
-                   "left as it is.")
+                QCoreApplication::translate(
+                    "TableCheck",
+                    "The data file %1 does not hold the table %2 as this program knows it (%3); it is "
+                    "left as it is.")
                     .arg(file, table.qsqlName(), why));
         const bool stamp = applicationId != schema::kApplicationId;
         if (!mend)
@@ -135,7 +145,8 @@ TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
                                               : (stamp ? TableFileState::Stamped : TableFileState::Ours));
     } catch (const std::exception& error) {
         return result(TableFileState::Damaged,
-                      tr("The data file %1 cannot be read: %2. Use Repair to mend it.")
+                      QCoreApplication::translate(
+                          "TableCheck", "The data file %1 cannot be read: %2. Use Repair to mend it.")
                           .arg(file, QString::fromUtf8(error.what())));
     }
 }
@@ -193,11 +204,11 @@ QStringList quickCheckFolder(const QString& folder) {
                     found << line;
             }
             if (!found.isEmpty())
-                problems << tr("The data file %1 is damaged: %2")
+                problems << QCoreApplication::translate("TableCheck", "The data file %1 is damaged: %2")
                                 .arg(fileText(path), found.mid(0, 3).join(QStringLiteral("; ")));
         } catch (const std::exception& error) {
-            problems
-                << tr("The data file %1 is damaged: %2").arg(fileText(path), QString::fromUtf8(error.what()));
+            problems << QCoreApplication::translate("TableCheck", "The data file %1 is damaged: %2")
+                            .arg(fileText(path), QString::fromUtf8(error.what()));
         }
     }
     return problems;
