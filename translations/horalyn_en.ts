@@ -619,6 +619,29 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>ListReports</name>
+    <message>
+        <source>List Clients Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List Projects Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List Timesheets Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List Debit/Credit Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List Vehicles Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LookupLists</name>
     <message>
         <source>Cannot %1 the list file %2: %3</source>
@@ -1070,6 +1093,34 @@ Do you wish to proceed?</source>
         <source>The list holds %1 rows, which make about %2 pages. The preview shows the first pages at once and lays out the others while it is open; printing can start once they are all laid out.
 
 Print the whole list anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List Clients Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List Projects Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List Timesheets Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List Debit/Credit Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List Vehicles Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom Timesheet Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View Notes Report</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

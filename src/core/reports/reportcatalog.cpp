@@ -6,11 +6,16 @@
 namespace {
 
 constexpr std::array<ListReport, 5> kListReports{{
-    {"Client", "listclientsreportform", "List Clients Report", "CL_Name", "", "CL_Notes"},
-    {"Project", "listprojectsreportform", "List Projects Report", "CL_Name", "PR_Name", "PR_Notes"},
-    {"Timesheet", "listtimesheetsreportform", "List Timesheets Report", "CL_Name", "PR_Name", "TS_Notes"},
-    {"Account", "listglreportform", "List Debit/Credit Report", "CL_Name", "PR_Name", "GL_Notes"},
-    {"Vehicle", "listvehiclesreportform", "List Vehicles Report", "CL_Name", "PR_Name", "VE_Notes"},
+    {"Client", "listclientsreportform", QT_TRANSLATE_NOOP("Reports", "List Clients Report"), "CL_Name", "",
+     "CL_Notes"},
+    {"Project", "listprojectsreportform", QT_TRANSLATE_NOOP("Reports", "List Projects Report"), "CL_Name",
+     "PR_Name", "PR_Notes"},
+    {"Timesheet", "listtimesheetsreportform", QT_TRANSLATE_NOOP("Reports", "List Timesheets Report"),
+     "CL_Name", "PR_Name", "TS_Notes"},
+    {"Account", "listglreportform", QT_TRANSLATE_NOOP("Reports", "List Debit/Credit Report"), "CL_Name",
+     "PR_Name", "GL_Notes"},
+    {"Vehicle", "listvehiclesreportform", QT_TRANSLATE_NOOP("Reports", "List Vehicles Report"), "CL_Name",
+     "PR_Name", "VE_Notes"},
 }};
 
 } // namespace
