@@ -3,10 +3,12 @@
 #include "core/types/userformats.h"
 #include "gui/app/application.h"
 #include "gui/app/mainform.h"
+#include "gui/app/translations.h"
 #include "gui/export/exportlist.h"
 
 int main(int argc, char** argv) {
     HoralynApplication app(argc, argv);
+    const Translations translations(QLocale::system());
     UserFormats::install(UserFormats::fromSystemLocale());
     const ProgramFolder program = HoralynApplication::programFolder();
     std::unique_ptr<DataFolderLock> lock;

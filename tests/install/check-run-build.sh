@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures a fresh build tree as the run script does and checks that building the program alone
-# lays the help pages and the report templates beside it: the program reads them from there.
+# lays the help pages and the report templates beside it: the program reads them from there. Its
+# catalogue of texts is compiled from the one kept in the sources, without reading the sources again.
 set -euo pipefail
 source_dir="$1"
 build="$(mktemp -d)"
@@ -18,4 +19,7 @@ for template in customlisttimesheetsreportform listclientsreportform listglrepor
     grep -qF "$build/bin/reports/$template.mustache" <<<"$commands" ||
         fail "building horalyn does not lay reports/$template.mustache"
 done
+grep -q "lrelease.*$source_dir/translations/horalyn_en.ts" <<<"$commands" ||
+    fail "building horalyn does not compile its catalogue of texts"
+! grep -q lupdate <<<"$commands" || fail "building horalyn reads the sources for texts"
 echo "building the program lays its help pages and report templates"

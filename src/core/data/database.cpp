@@ -223,7 +223,8 @@ SQLite::Database& TDatabase::db() {
             "dataaccess", "The data files can only be used from the program's main thread."));
     }
     if (!db_)
-        throw HoralynError(QStringLiteral("The database \"%1\" is not connected.").arg(databaseName_));
+        throw HoralynError(QCoreApplication::translate("Database", "The database \"%1\" is not connected.")
+                               .arg(databaseName_));
     return *db_;
 }
 

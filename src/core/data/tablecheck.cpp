@@ -14,10 +14,6 @@ namespace tablecheck {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("TableCheck", text);
-}
-
 struct Column {
     QString name;
     QString type;
@@ -36,17 +32,17 @@ std::vector<Column> columnsOf(SQLite::Database& db, const TableDef& table) {
 // changed since (memo columns declared MEMO): empty when the file is ours, else why not.
 QString notOurLayout(const std::vector<Column>& columns, const TableDef& table) {
     if (columns.size() != table.fields.size())
-        return tr("it has %1 columns instead of %2").arg(columns.size()).arg(table.fields.size());
+        return QCoreApplication::translate("TableCheck", "it has %1 columns instead of %2").arg(columns.size()).arg(table.fields.size());
     for (size_t i = 0; i < columns.size(); ++i) {
         const FieldDef& field = table.fields[i];
         if (columns[i].name.compare(field.qname(), Qt::CaseInsensitive) != 0)
-            return tr("it has a column \"%1\" where \"%2\" belongs").arg(columns[i].name, field.qname());
+            return QCoreApplication::translate("TableCheck", "it has a column \"%1\" where \"%2\" belongs").arg(columns[i].name, field.qname());
         if (columns[i].type.compare(schema::declaredType(field), Qt::CaseInsensitive) == 0)
             continue;
         if (field.type == FieldType::Memo &&
             columns[i].type.compare(QLatin1String("MEMO"), Qt::CaseInsensitive) == 0)
             continue;
-        return tr("its column \"%1\" is declared %2 instead of %3")
+        return QCoreApplication::translate("TableCheck", "its column \"%1\" is declared %2 instead of %3")
             .arg(columns[i].name, columns[i].type, schema::declaredType(field));
     }
     return {};
@@ -63,8 +59,11 @@ TableFileCheck result(TableFileState state, const QString& problem = {}) {
 TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
     const QString file = fileText(path);
     if (QFileInfo(path).size() == 0)
-        return result(TableFileState::Damaged,
-                      tr("The data file %1 is empty: it holds no table. Use Repair to mend it.").arg(file));
+        return result(
+            TableFileState::Damaged,
+            QCoreApplication::translate(
+                "TableCheck", "The data file %1 is empty: it holds no table. Use Repair to mend it.")
+                .arg(file));
     try {
         const std::unique_ptr<SQLite::Database> opened =
             mend ? std::make_unique<SQLite::Database>(path.toStdString(), SQLite::OPEN_READWRITE)
@@ -74,11 +73,13 @@ TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
         const int version = db.execAndGet("PRAGMA user_version").getInt();
         if (applicationId != 0 && applicationId != schema::kApplicationId)
             return result(TableFileState::Foreign,
-                          tr("The data file %1 belongs to another program; it is left as it is.").arg(file));
+                          QCoreApplication::translate("TableCheck", "The data file %1 belongs to another program; it is left as it is.").arg(file));
         if (applicationId == schema::kApplicationId && version > migrations::latestUserVersion(table))
             return result(TableFileState::Newer,
-                          tr("The data file %1 was written by a newer version of the program (table version "
-                             "%2.%3); this version leaves it as it is.")
+                          QCoreApplication::translate(
+                              "TableCheck",
+                              "The data file %1 was written by a newer version of the program (table version "
+                              "%2.%3); this version leaves it as it is.")
                               .arg(file)
                               .arg(version / 100)
                               .arg(version % 100, 2, 10, QLatin1Char('0')));
@@ -86,13 +87,15 @@ TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
         if (columns.empty())
             return result(
                 TableFileState::Foreign,
-                tr("The data file %1 holds no table %2; it is left as it is.").arg(file, table.qsqlName()));
+                QCoreApplication::translate("TableCheck", "The data file %1 holds no table %2; it is left as it is.").arg(file, table.qsqlName()));
         const QString why = notOurLayout(columns, table);
         if (!why.isEmpty())
             return result(
                 TableFileState::Foreign,
-                tr("The data file %1 does not hold the table %2 as this program knows it (%3); it is "
-                   "left as it is.")
+                QCoreApplication::translate(
+                    "TableCheck",
+                    "The data file %1 does not hold the table %2 as this program knows it (%3); it is "
+                    "left as it is.")
                     .arg(file, table.qsqlName(), why));
         TableFileCheck found = result(TableFileState::Ours);
         found.pending = migrations::pending(db, table);
@@ -110,7 +113,8 @@ TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
         return found;
     } catch (const std::exception& error) {
         return result(TableFileState::Damaged,
-                      tr("The data file %1 cannot be read: %2. Use Repair to mend it.")
+                      QCoreApplication::translate(
+                          "TableCheck", "The data file %1 cannot be read: %2. Use Repair to mend it.")
                           .arg(file, QString::fromUtf8(error.what())));
     }
 }
@@ -177,13 +181,13 @@ QStringList quickCheckFolder(const QString& folder, const std::atomic<bool>* can
                     found << line;
             }
             if (!found.isEmpty())
-                problems << tr("The data file %1 is damaged: %2")
+                problems << QCoreApplication::translate("TableCheck", "The data file %1 is damaged: %2")
                                 .arg(fileText(path), found.mid(0, 3).join(QStringLiteral("; ")));
         } catch (const std::exception& error) {
             if (isCancelled())
                 return {};
             problems
-                << tr("The data file %1 is damaged: %2").arg(fileText(path), QString::fromUtf8(error.what()));
+                << QCoreApplication::translate("TableCheck", "The data file %1 is damaged: %2").arg(fileText(path), QString::fromUtf8(error.what()));
         }
     }
     return isCancelled() ? QStringList() : problems;

@@ -8,9 +8,6 @@
 #include <cmath>
 
 namespace {
-QString tr(const char* context, const char* text) {
-    return QCoreApplication::translate(context, text);
-}
 FieldValue textValue(const QString& text) {
     return FieldValue::text(text);
 }
@@ -21,8 +18,9 @@ FieldValue textValue(const QString& text) {
 EditedClient::EditedClient(TdmData& data) : EditedRecord(data, QStringLiteral("Client")) {}
 
 std::vector<EditedRecord::Rule> EditedClient::Rules() const {
-    return {requiredText("CL_Name", tr("TEditClient", "Client must be specified.")),
-            requiredText("CL_Contact", tr("TEditClient", "Client Contact must be specified."))};
+    return {requiredText("CL_Name", QCoreApplication::translate("TEditClient", "Client must be specified.")),
+            requiredText("CL_Contact",
+                         QCoreApplication::translate("TEditClient", "Client Contact must be specified."))};
 }
 
 // Project ---------------------------------------------------------------------------------------
@@ -33,9 +31,11 @@ EditedProject::EditedProject(TdmData& data) : EditedRecord(data, QStringLiteral(
 }
 
 std::vector<EditedRecord::Rule> EditedProject::Rules() const {
-    return {requiredText("CL_Name", tr("TEditProject", "Client must be specified.")),
-            requiredText("PR_Name", tr("TEditProject", "Project Name must be specified.")),
-            requiredValue("PR_StartDate", tr("TEditProject", "Start Date must be specified.")),
+    return {requiredText("CL_Name", QCoreApplication::translate("TEditProject", "Client must be specified.")),
+            requiredText("PR_Name",
+                         QCoreApplication::translate("TEditProject", "Project Name must be specified.")),
+            requiredValue("PR_StartDate",
+                          QCoreApplication::translate("TEditProject", "Start Date must be specified.")),
             Rule{QStringLiteral("PR_Status"), QString(), [](const EditedRecord& record) {
                      return static_cast<const EditedProject&>(record).statusEntry().has_value();
                  }}};
@@ -85,7 +85,8 @@ void EditedProject::PickClient(const TClient& client) {
 std::optional<QString> EditedProject::PickParent(const TProject& parent) {
     const QString parentKey = parent.KeyValue;
     if (parentKey == key() || (!isNew() && SubProjectKeys(data(), key()).contains(parentKey)))
-        return tr("TEditProject", "A project cannot be placed under itself or one of its sub-projects.");
+        return QCoreApplication::translate(
+            "TEditProject", "A project cannot be placed under itself or one of its sub-projects.");
     setValue(QStringLiteral("PR_CL"), textValue(parent.PR_CL->Value.asText()));
     setValue(QStringLiteral("PR_PR"), textValue(parentKey));
     setValue(QStringLiteral("PR_PR_Name"), textValue(parent.PR_Name->Value.asText()));
@@ -199,8 +200,8 @@ bool EditedTimesheet::EndBeforeStart() const {
 }
 
 QString EditedTimesheet::endBeforeStartMessage() {
-    return tr("TEditTimesheet",
-              "The end lies before the start. Leaving the duration or the pause sets it anew.");
+    return QCoreApplication::translate(
+        "TEditTimesheet", "The end lies before the start. Leaving the duration or the pause sets it anew.");
 }
 
 void EditedTimesheet::RecalculateEnd() {

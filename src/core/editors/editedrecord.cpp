@@ -10,7 +10,8 @@
 EditedRecord::EditedRecord(TdmData& data, const QString& tableName)
     : data_(data), table_(schema::findTable(tableName)) {
     if (!table_)
-        throw HoralynError(QStringLiteral("Table '%1' does not exist.").arg(tableName));
+        throw HoralynError(
+            QCoreApplication::translate("EditedRecord", "Table '%1' does not exist.").arg(tableName));
     for (const FieldDef& def : table_->fields)
         fields_.push_back(Field{def, QByteArray(def.name), Sort::Stored, FieldValue()});
 }
@@ -39,7 +40,8 @@ EditedRecord::Field& EditedRecord::require(const QString& name) {
     Field* field = find(name);
     if (!field)
         throw HoralynError(
-            QStringLiteral("Field '%1' not found in the %2 record.").arg(name, table_->qsqlName()));
+            QCoreApplication::translate("EditedRecord", "Field '%1' not found in the %2 record.")
+                .arg(name, table_->qsqlName()));
     return *field;
 }
 

@@ -70,10 +70,6 @@ constexpr Referrer kProjectReferrers[] = {
      QT_TRANSLATE_NOOP("DeleteQuestion", "The vehicle trips stay on the Vehicles page without a project.")},
 };
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("DeleteQuestion", text);
-}
-
 qint64 countRows(TdmData& data, const Referrer& referrer, const QString& sql, const QString& key) {
     SQLite::Database& db = dataaccess::connection(data.MainDB);
     return dataaccess::guarded(data.MainDB, dataaccess::Access::Read,
@@ -97,7 +93,8 @@ qint64 countReferrers(TdmData& data, const Referrer& referrer, const QString& ke
 QString joinedList(const QStringList& parts) {
     if (parts.size() == 1)
         return parts.front();
-    return tr("%1 and %2").arg(parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")), parts.back());
+    return QCoreApplication::translate("DeleteQuestion", "%1 and %2")
+        .arg(parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")), parts.back());
 }
 
 } // namespace
@@ -105,7 +102,8 @@ QString joinedList(const QStringList& parts) {
 std::optional<QString> DeleteQuestion(TdmData& data, const QString& tableName, const QString& key) {
     const TableDef* table = schema::findTable(tableName);
     if (!table)
-        throw HoralynError(QStringLiteral("Table '%1' does not exist.").arg(tableName));
+        throw HoralynError(
+            QCoreApplication::translate("EditedRecord", "Table '%1' does not exist.").arg(tableName));
     TWorkTable& work = data.WorkTable;
     work.Close();
     work.SetTableName(table->qsqlName());
@@ -115,15 +113,15 @@ std::optional<QString> DeleteQuestion(TdmData& data, const QString& tableName, c
     if (!found)
         return std::nullopt;
 
-    const QString plain = tr("Delete this record?");
+    const QString plain = QCoreApplication::translate("DeleteQuestion", "Delete this record?");
     std::span<const Referrer> referrers;
     QString noun;
     if (table->qsqlName() == QLatin1String("CLIENT")) {
         referrers = kClientReferrers;
-        noun = tr("This client");
+        noun = QCoreApplication::translate("DeleteQuestion", "This client");
     } else if (table->qsqlName() == QLatin1String("PROJECT")) {
         referrers = kProjectReferrers;
-        noun = tr("This project");
+        noun = QCoreApplication::translate("DeleteQuestion", "This project");
     } else {
         return plain;
     }
@@ -133,13 +131,16 @@ std::optional<QString> DeleteQuestion(TdmData& data, const QString& tableName, c
         const qint64 count = countReferrers(data, referrer, key);
         if (count == 0)
             continue;
-        parts << QStringLiteral("%1 %2").arg(UserFormats::current().locale.toString(count),
-                                             tr(count == 1 ? referrer.one : referrer.many));
-        fates << tr(count == 1 ? referrer.fateOfOne : referrer.fateOfMany);
+        parts << QStringLiteral("%1 %2").arg(
+            UserFormats::current().locale.toString(count),
+            QCoreApplication::translate("DeleteQuestion", count == 1 ? referrer.one : referrer.many));
+        fates << QCoreApplication::translate("DeleteQuestion",
+                                             count == 1 ? referrer.fateOfOne : referrer.fateOfMany);
     }
     if (parts.isEmpty())
         return plain;
-    return tr("%1 has %2. %3 Delete this record?").arg(noun, joinedList(parts), fates.join(QLatin1Char(' ')));
+    return QCoreApplication::translate("DeleteQuestion", "%1 has %2. %3 Delete this record?")
+        .arg(noun, joinedList(parts), fates.join(QLatin1Char(' ')));
 }
 
 void DeleteRow(TdmData& data, const QString& tableName, const QString& key) {
@@ -149,7 +150,8 @@ void DeleteRow(TdmData& data, const QString& tableName, const QString& key) {
         work.SetTableName(tableName);
         work.Open();
         if (!work.Locate(key))
-            throw HoralynError(tr("This record no longer exists; it may have been deleted meanwhile."));
+            throw HoralynError(QCoreApplication::translate(
+                "DeleteQuestion", "This record no longer exists; it may have been deleted meanwhile."));
         work.Delete();
         work.Close();
     } catch (...) {

@@ -296,7 +296,7 @@ std::vector<TableRepair> repairTables(const QString& dataFolder, TDateTime now,
     recoverFolder(folder);
     std::vector<TableRepair> tables;
     for (const TableDef& table : schema::tables()) {
-        show(status, QCoreApplication::translate("Maintenance", "Repairing table ") + table.qfileName());
+        show(status, QCoreApplication::translate("Maintenance", "Repairing table %1").arg(table.qfileName()));
         tables.push_back(repairTable(folder, table, now));
     }
     return tables;

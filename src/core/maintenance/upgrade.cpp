@@ -21,10 +21,6 @@ namespace maintenance {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Maintenance", text);
-}
-
 // The migrations the file still needs, read on a connection of its own.
 std::vector<const migrations::Migration*> pendingOf(const QString& path, const TableDef& table) {
     const std::unique_ptr<SQLite::Database> opened = datafiles::openAlone(path);
@@ -84,16 +80,17 @@ void doStartupWork(const QString& dataFolder, const StartupWork& work, const Mai
     recoverFolder(folder);
     for (const TableDef* table : work.rebuild) {
         const QString name = table->qfileName().toUpper();
-        show(status, tr("Upgrading the data files: %1").arg(name));
+        show(status, QCoreApplication::translate("Maintenance", "Upgrading the data files: %1").arg(name));
         try {
             rebuild(folder, datafiles::resolve(folder, table->qfileName()), *table);
         } catch (const std::exception& error) {
-            throw HoralynError(tr("Cannot upgrade %1: %2").arg(name, QString::fromUtf8(error.what())));
+            throw HoralynError(QCoreApplication::translate("Maintenance", "Cannot upgrade %1: %2")
+                                   .arg(name, QString::fromUtf8(error.what())));
         }
     }
     for (const TableDef* table : work.inPlace) {
         const QString name = table->qfileName().toUpper();
-        show(status, tr("Upgrading the data files: %1").arg(name));
+        show(status, QCoreApplication::translate("Maintenance", "Upgrading the data files: %1").arg(name));
         try {
             step();
             SQLite::Database db(datafiles::resolve(folder, table->qfileName()).toStdString(),
@@ -101,7 +98,8 @@ void doStartupWork(const QString& dataFolder, const StartupWork& work, const Mai
             db.exec("PRAGMA synchronous = FULL");
             migrations::migrateInPlace(db, *table, migrations::pending(db, *table));
         } catch (const std::exception& error) {
-            throw HoralynError(tr("Cannot upgrade %1: %2").arg(name, QString::fromUtf8(error.what())));
+            throw HoralynError(QCoreApplication::translate("Maintenance", "Cannot upgrade %1: %2")
+                                   .arg(name, QString::fromUtf8(error.what())));
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "core/reports/reportcatalog.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // How many rows are read between two progress calls.
@@ -104,7 +106,7 @@ ReportInput notesReportInput(const QString& clientName, const QString& projectNa
     record.set(QStringLiteral("PR_Name"), projectName);
     record.set(QStringLiteral("Notes"), notes);
     ReportInput input;
-    input.title = QString::fromLatin1(kNotesTitle);
+    input.title = QCoreApplication::translate("Reports", kNotesTitle);
     input.datasets.push_back({QString::fromLatin1(kNotesDataset), {std::move(record)}});
     return input;
 }

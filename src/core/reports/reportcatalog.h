@@ -9,9 +9,9 @@
 // (core/lists/listpages.h): each one's template (base name in the reports folder) and title.
 
 inline constexpr const char* kCustomTimesheetTemplate = "customlisttimesheetsreportform";
-inline constexpr const char* kCustomTimesheetTitle = "Custom Timesheet Report";
+inline constexpr const char* kCustomTimesheetTitle = QT_TRANSLATE_NOOP("Reports", "Custom Timesheet Report");
 inline constexpr const char* kNotesTemplate = "notesreportform";
-inline constexpr const char* kNotesTitle = "View Notes Report";
+inline constexpr const char* kNotesTitle = QT_TRANSLATE_NOOP("Reports", "View Notes Report");
 
 // Dataset names the templates use.
 inline constexpr const char* kListDataset = "ReporterDataset";

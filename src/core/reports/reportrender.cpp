@@ -13,10 +13,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Reports", text);
-}
-
 class TagScanner {
 public:
     explicit TagScanner(const QString& text) : text_(text) {}
@@ -33,7 +29,9 @@ public:
             const QString close = triple ? QStringLiteral("}") + close_ : close_;
             const qsizetype end = text_.indexOf(close, inner);
             if (end < 0)
-                return fault(start, tr("a tag is opened with %1 and never closed").arg(open_));
+                return fault(
+                    start, QCoreApplication::translate("Reports", "a tag is opened with %1 and never closed")
+                               .arg(open_));
             const QString body = text_.mid(inner, end - inner);
             pos = end + close.size();
             if (auto error = tag(start, body, triple))
@@ -41,24 +39,28 @@ public:
         }
         if (!sections_.empty())
             return fault(sections_.back().second,
-                         tr("the section \"%1\" is not closed").arg(sections_.back().first));
+                         QCoreApplication::translate("Reports", "the section \"%1\" is not closed")
+                             .arg(sections_.back().first));
         return std::nullopt;
     }
 
 private:
     std::optional<TemplateSyntaxError> tag(qsizetype at, const QString& body, bool triple) {
         if (triple || body.startsWith(QLatin1Char('&')))
-            return fault(at,
-                         tr("values are always escaped; write {{%1}} instead").arg(body.mid(1).trimmed()));
+            return fault(
+                at, QCoreApplication::translate("Reports", "values are always escaped; write {{%1}} instead")
+                        .arg(body.mid(1).trimmed()));
         const QChar kind = body.isEmpty() ? QChar() : body[0];
         if (kind == QLatin1Char('!'))
             return std::nullopt;
         if (kind == QLatin1Char('=')) {
             if (!body.endsWith(QLatin1Char('=')) || body.size() < 3)
-                return fault(at, tr("a delimiter change must read {{=<open> <close>=}}"));
+                return fault(at, QCoreApplication::translate(
+                                     "Reports", "a delimiter change must read {{=<open> <close>=}}"));
             const QStringList parts = body.mid(1, body.size() - 2).simplified().split(QLatin1Char(' '));
             if (parts.size() != 2 || parts[0].isEmpty() || parts[1].isEmpty())
-                return fault(at, tr("a delimiter change must read {{=<open> <close>=}}"));
+                return fault(at, QCoreApplication::translate(
+                                     "Reports", "a delimiter change must read {{=<open> <close>=}}"));
             open_ = parts[0];
             close_ = parts[1];
             return std::nullopt;
@@ -67,20 +69,27 @@ private:
                             kind == QLatin1Char('/') || kind == QLatin1Char('>');
         const QString name = (marked ? body.mid(1) : body).trimmed();
         if (name.isEmpty())
-            return fault(at, tr("a tag has no name"));
+            return fault(at, QCoreApplication::translate("Reports", "a tag has no name"));
         if (kind == QLatin1Char('#') || kind == QLatin1Char('^')) {
             if (static_cast<int>(sections_.size()) >= kMaxSectionDepth)
-                return fault(at, tr("sections are nested more than %1 deep").arg(kMaxSectionDepth));
+                return fault(at,
+                             QCoreApplication::translate("Reports", "sections are nested more than %1 deep")
+                                 .arg(kMaxSectionDepth));
             // A dataset repeated inside itself repeats every row once per row, level by level.
             for (const auto& section : sections_)
                 if (section.first == name)
-                    return fault(at, tr("the section \"%1\" is opened inside itself").arg(name));
+                    return fault(at, QCoreApplication::translate("Reports",
+                                                                 "the section \"%1\" is opened inside itself")
+                                         .arg(name));
             sections_.emplace_back(name, at);
         } else if (kind == QLatin1Char('/')) {
             if (sections_.empty())
-                return fault(at, tr("the section \"%1\" is closed but was never opened").arg(name));
+                return fault(at, QCoreApplication::translate(
+                                     "Reports", "the section \"%1\" is closed but was never opened")
+                                     .arg(name));
             if (sections_.back().first != name)
-                return fault(at, tr("the section \"%1\" is closed while \"%2\" is still open")
+                return fault(at, QCoreApplication::translate(
+                                     "Reports", "the section \"%1\" is closed while \"%2\" is still open")
                                      .arg(name, sections_.back().first));
             sections_.pop_back();
         }
@@ -205,8 +214,8 @@ QString loadReportTemplate(const QString& path) {
     try {
         return QString::fromUtf8(readRegularFile(path, kMaxTemplateBytes));
     } catch (const HoralynError& error) {
-        throw HoralynError(
-            tr("Cannot open file \"%1\". %2.").arg(QDir::toNativeSeparators(path), error.message()));
+        throw HoralynError(QCoreApplication::translate("Reports", "Cannot open file \"%1\". %2.")
+                               .arg(QDir::toNativeSeparators(path), error.message()));
     }
 }
 
@@ -214,10 +223,11 @@ namespace {
 
 void throwIfFaulty(const QString& templateText, const QString& templateName) {
     if (const auto error = checkTemplateSyntax(templateText))
-        throw HoralynError(tr("The report template \"%1\" cannot be used: line %2: %3.")
-                               .arg(templateName)
-                               .arg(error->line)
-                               .arg(error->message));
+        throw HoralynError(
+            QCoreApplication::translate("Reports", "The report template \"%1\" cannot be used: line %2: %3.")
+                .arg(templateName)
+                .arg(error->line)
+                .arg(error->message));
 }
 
 } // namespace

@@ -97,7 +97,7 @@ ReportInput customTimesheetReportInput(TdmData& data, const CustomTimesheetChoic
                      });
 
     ReportInput input;
-    input.title = QString::fromLatin1(kCustomTimesheetTitle);
+    input.title = QCoreApplication::translate("Reports", kCustomTimesheetTitle);
     input.variables.insert(QStringLiteral("StartDate"), formats.formatDate(choice.startDate));
     input.variables.insert(QStringLiteral("EndDate"), formats.formatDate(choice.endDate));
     input.variables.insert(QStringLiteral("BillingText"),

@@ -30,9 +30,6 @@ std::string utf8(const QString& text) {
 namespace {
 // Far beyond any settings file; a larger one is not ours and is not read into memory.
 constexpr qint64 kMaxIniSize = 16 * 1024 * 1024;
-QString tr(const char* text) {
-    return QCoreApplication::translate("IniFile", text);
-}
 } // namespace
 
 IniFile::IniFile(const QString& path) : path_(path), ini_(std::make_unique<CSimpleIniAWrapper>()) {
@@ -41,7 +38,7 @@ IniFile::IniFile(const QString& path) : path_(path), ini_(std::make_unique<CSimp
         return; // no file yet: every value takes its default
     QFile file(path_);
     if (!info.isFile() || info.size() > kMaxIniSize) {
-        readProblem_ = tr("it is not a settings file");
+        readProblem_ = QCoreApplication::translate("IniFile", "it is not a settings file");
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -55,11 +52,11 @@ IniFile::IniFile(const QString& path) : path_(path), ini_(std::make_unique<CSimp
     }
     // The reader stops at a NUL byte: everything after it would be dropped at the next save.
     if (data.contains('\0')) {
-        readProblem_ = tr("it holds a NUL byte");
+        readProblem_ = QCoreApplication::translate("IniFile", "it holds a NUL byte");
         return;
     }
     if (ini_->LoadData(data.constData(), static_cast<size_t>(data.size())) < 0) {
-        readProblem_ = tr("it is not a settings file");
+        readProblem_ = QCoreApplication::translate("IniFile", "it is not a settings file");
         ini_->Reset();
     }
 }
@@ -129,12 +126,15 @@ void IniFile::writeDateTime(const QString& section, const QString& key, TDateTim
 
 void IniFile::save() const {
     if (!readProblem_.isEmpty())
-        throw HoralynError(tr("The settings file %1 could not be read completely (%2), so it is kept as it "
-                              "is and nothing is saved in it.")
+        throw HoralynError(QCoreApplication::translate(
+                               "IniFile",
+                               "The settings file %1 could not be read completely (%2), so it is kept as it "
+                               "is and nothing is saved in it.")
                                .arg(QDir::toNativeSeparators(path_), readProblem_));
     std::string saved;
     if (ini_->Save(saved) < 0)
-        throw HoralynError(QStringLiteral("Cannot write the settings file %1.").arg(path_));
+        throw HoralynError(
+            QCoreApplication::translate("IniFile", "Cannot write the settings file %1.").arg(path_));
     // Text files have CR LF line ends; SimpleIni writes the platform's.
     std::string text;
     text.reserve(saved.size() + saved.size() / 16);
@@ -146,6 +146,6 @@ void IniFile::save() const {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
         !file.commit())
-        throw HoralynError(
-            QStringLiteral("Cannot write the settings file %1: %2").arg(path_, file.errorString()));
+        throw HoralynError(QCoreApplication::translate("IniFile", "Cannot write the settings file %1: %2")
+                               .arg(path_, file.errorString()));
 }

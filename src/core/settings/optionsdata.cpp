@@ -39,16 +39,20 @@ std::optional<int> ParseRounding(const QString& text) {
 }
 
 QString ValidateOptionData(const OptionData& record) {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("TOptionsForm", text); };
     if (record.RefreshRate < OptionData::kRefreshRateMin || record.RefreshRate > OptionData::kRefreshRateMax)
-        return tr("The timer display refresh interval must be a whole number of minutes from 1 to 60.");
+        return QCoreApplication::translate(
+            "TOptionsForm",
+            "The timer display refresh interval must be a whole number of minutes from 1 to 60.");
     if (record.Rounding < 0 || record.Rounding > OptionData::kRoundingMax)
-        return tr("The rounding must be a whole number of minutes from 0 to 1440.");
+        return QCoreApplication::translate("TOptionsForm",
+                                           "The rounding must be a whole number of minutes from 0 to 1440.");
     if (record.BackupInterval < OptionData::kBackupIntervalMin ||
         record.BackupInterval > OptionData::kBackupIntervalMax)
-        return tr("The backup interval must be a whole number of minutes from 1 to 60.");
+        return QCoreApplication::translate(
+            "TOptionsForm", "The backup interval must be a whole number of minutes from 1 to 60.");
     if (record.IdleMinutes < OptionData::kIdleMinutesMin || record.IdleMinutes > OptionData::kIdleMinutesMax)
-        return tr("The idle time must be a whole number of minutes from 1 to 120.");
+        return QCoreApplication::translate("TOptionsForm",
+                                           "The idle time must be a whole number of minutes from 1 to 120.");
     return {};
 }
 

@@ -46,10 +46,6 @@ const QString kLastKnownRunning = QStringLiteral("lastKnownRunning");
 const QString kInterrupted = QStringLiteral("interrupted");
 const QString kInterruptedProject = QStringLiteral("interruptedProject");
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("TimerRecovery", text);
-}
-
 bool readText(const QJsonObject& object, const QString& key, QString& out) {
     const QJsonValue value = object.value(key);
     if (!value.isString())
@@ -81,7 +77,8 @@ bool readOptionalBool(const QJsonObject& object, const QString& key, bool& out) 
 }
 
 HoralynError fileError(const char* what, const QString& path, const QString& reason) {
-    return HoralynError(tr(what).arg(QDir::toNativeSeparators(path), reason));
+    return HoralynError(
+        QCoreApplication::translate("TimerRecovery", what).arg(QDir::toNativeSeparators(path), reason));
 }
 
 } // namespace
@@ -132,34 +129,37 @@ void write(const QString& path, const TTimerRecoveryState& state) {
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw fileError(QT_TR_NOOP("Cannot write \"%1\": %2"), path, file.errorString());
+        throw fileError(QT_TRANSLATE_NOOP("TimerRecovery", "Cannot write \"%1\": %2"), path,
+                        file.errorString());
     file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
     if (!file.commit())
-        throw fileError(QT_TR_NOOP("Cannot write \"%1\": %2"), path, file.errorString());
+        throw fileError(QT_TRANSLATE_NOOP("TimerRecovery", "Cannot write \"%1\": %2"), path,
+                        file.errorString());
 }
 
 QString implausibility(const TTimerRecoveryState& state) {
     const double times[] = {state.StartDateTime, state.LastKnownRunning, state.TotalPause,
                             state.TotalInterrupt};
     if (!std::all_of(std::begin(times), std::end(times), [](double value) { return std::isfinite(value); }))
-        return tr("a time in it is not a number");
+        return QCoreApplication::translate("TimerRecovery", "a time in it is not a number");
     if (state.StartDateTime < kEarliestStart || !datetime::isValid(state.StartDateTime))
-        return tr("its start lies outside the possible range");
+        return QCoreApplication::translate("TimerRecovery", "its start lies outside the possible range");
     if (state.LastKnownRunning < state.StartDateTime)
-        return tr("it was last running before it started");
+        return QCoreApplication::translate("TimerRecovery", "it was last running before it started");
     if (!datetime::isValid(state.LastKnownRunning))
-        return tr("it was last running outside the possible range");
+        return QCoreApplication::translate("TimerRecovery", "it was last running outside the possible range");
     if (state.LastKnownRunning - state.StartDateTime > kMaxPeriodDays)
-        return tr("its period is longer than a year");
+        return QCoreApplication::translate("TimerRecovery", "its period is longer than a year");
     if (state.TotalPause < 0 || state.TotalInterrupt < 0)
-        return tr("a pause or interrupt total is negative");
+        return QCoreApplication::translate("TimerRecovery", "a pause or interrupt total is negative");
     // A small tolerance: the totals are sums of minute differences, the span a difference of doubles.
     if (state.TotalPause + state.TotalInterrupt > state.LastKnownRunning - state.StartDateTime + 1e-6)
-        return tr("its pause and interrupt totals exceed its period");
+        return QCoreApplication::translate("TimerRecovery",
+                                           "its pause and interrupt totals exceed its period");
     if (state.Rate.raw() < 0 || state.Rate.raw() > kMaxRateRaw)
-        return tr("its rate lies outside the possible range");
+        return QCoreApplication::translate("TimerRecovery", "its rate lies outside the possible range");
     if (state.ProjectKey.isEmpty())
-        return tr("it names no project");
+        return QCoreApplication::translate("TimerRecovery", "it names no project");
     return {};
 }
 
@@ -173,22 +173,22 @@ std::optional<TTimerRecoveryState> read(const QString& path) {
         return std::nullopt;
     // A device, a pipe or a link to one would be read without end.
     if (!info.isFile() || info.isSymLink())
-        throw HoralynError(tr("it is not a regular file"));
+        throw HoralynError(QCoreApplication::translate("TimerRecovery", "it is not a regular file"));
     if (info.size() > kMaxFileSize)
-        throw HoralynError(tr("the file is too large"));
+        throw HoralynError(QCoreApplication::translate("TimerRecovery", "the file is too large"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw HoralynError(file.errorString());
     // Read no more than the limit allows, whatever the file has grown to since.
     const QByteArray bytes = file.read(kMaxFileSize + 1);
     if (bytes.size() > kMaxFileSize)
-        throw HoralynError(tr("the file is too large"));
+        throw HoralynError(QCoreApplication::translate("TimerRecovery", "the file is too large"));
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError)
         throw HoralynError(parseError.errorString());
     if (!document.isObject())
-        throw HoralynError(tr("not a saved timer state"));
+        throw HoralynError(QCoreApplication::translate("TimerRecovery", "not a saved timer state"));
     const QJsonObject object = document.object();
     TTimerRecoveryState state;
     QString rateText;
@@ -206,7 +206,7 @@ std::optional<TTimerRecoveryState> read(const QString& path) {
     if (complete)
         state.Rate = Currency::fromRaw(rateText.toLongLong(&rateOk));
     if (!complete || !rateOk)
-        throw HoralynError(tr("not a complete saved timer state"));
+        throw HoralynError(QCoreApplication::translate("TimerRecovery", "not a complete saved timer state"));
     state.Billable = object.value(kBillable).toBool();
     const QString reason = implausibility(state);
     if (!reason.isEmpty())
@@ -218,7 +218,7 @@ void remove(const QString& path) {
     QFile file(path);
     if (!file.exists() || file.remove())
         return;
-    throw fileError(QT_TR_NOOP("Cannot remove \"%1\": %2"), path, file.errorString());
+    throw fileError(QT_TRANSLATE_NOOP("TimerRecovery", "Cannot remove \"%1\": %2"), path, file.errorString());
 }
 
 QString setAside(const QString& path) {
@@ -248,8 +248,10 @@ void writeTimesheet(TdmData& data, const TTimerRecoveryState& state, const TWork
     try {
         WriteTimesheet(data, sheet, period, state.Rate, state.Billable, state.Notes);
     } catch (const std::exception& error) {
-        throw HoralynError(tr("The work period on \"%1\" could not be saved in the timesheets: %2")
-                               .arg(state.ProjectName, QString::fromUtf8(error.what())));
+        throw HoralynError(
+            QCoreApplication::translate("TimerRecovery",
+                                        "The work period on \"%1\" could not be saved in the timesheets: %2")
+                .arg(state.ProjectName, QString::fromUtf8(error.what())));
     }
 }
 

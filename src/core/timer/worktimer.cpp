@@ -6,12 +6,6 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-namespace {
-QString tr(const char* text) {
-    return QCoreApplication::translate("WorkPeriodTimer", text);
-}
-} // namespace
-
 WorkPeriodTimer::WorkPeriodTimer(TdmData& data, const QString& recoveryFile)
     : data_(data), recoveryFile_(recoveryFile) {}
 
@@ -21,7 +15,8 @@ bool WorkPeriodTimer::periodOpen() const {
 
 void WorkPeriodTimer::setProject(const TimerProject& project) {
     if (periodOpen())
-        throw HoralynError(tr("The project cannot change while a work period is open."));
+        throw HoralynError(QCoreApplication::translate(
+            "WorkPeriodTimer", "The project cannot change while a work period is open."));
     project_ = project;
     state_ = TimerState::Ready;
 }
@@ -34,11 +29,14 @@ void WorkPeriodTimer::setTerms(Currency rate, bool billable, const QString& note
 
 void WorkPeriodTimer::start(TDateTime now) {
     if (state_ == TimerState::Unsaved)
-        throw HoralynError(tr("The last work period on \"%1\" has not been saved yet. Save it or discard "
-                              "it before starting a new one.")
+        throw HoralynError(QCoreApplication::translate(
+                               "WorkPeriodTimer",
+                               "The last work period on \"%1\" has not been saved yet. Save it or discard "
+                               "it before starting a new one.")
                                .arg(project_.ProjectName));
     if (state_ != TimerState::Ready)
-        throw HoralynError(tr("Choose a project before starting the timer."));
+        throw HoralynError(
+            QCoreApplication::translate("WorkPeriodTimer", "Choose a project before starting the timer."));
     period_.Clear();
     period_.StartDateTime = now;
     interrupted_ = false;
@@ -122,11 +120,14 @@ void WorkPeriodTimer::discard() {
 
 void WorkPeriodTimer::reset() {
     if (state_ == TimerState::Unsaved)
-        throw HoralynError(tr("The last work period on \"%1\" has not been saved yet. Save it or discard "
-                              "it before resetting the timer.")
+        throw HoralynError(QCoreApplication::translate(
+                               "WorkPeriodTimer",
+                               "The last work period on \"%1\" has not been saved yet. Save it or discard "
+                               "it before resetting the timer.")
                                .arg(project_.ProjectName));
     if (periodOpen())
-        throw HoralynError(tr("The timer cannot be reset while a work period is open."));
+        throw HoralynError(QCoreApplication::translate(
+            "WorkPeriodTimer", "The timer cannot be reset while a work period is open."));
     project_ = TimerProject{};
     period_.Clear();
     state_ = TimerState::NoProject;

@@ -13,10 +13,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("FileReading", text);
-}
-
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -44,9 +40,10 @@ QByteArray readRegularFile(const QString& path, qint64 maxBytes) {
     if (::fstat(file.get(), &info) != 0)
         throw HoralynError(QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISREG(info.st_mode))
-        throw HoralynError(tr("it is not a regular file"));
+        throw HoralynError(QCoreApplication::translate("FileReading", "it is not a regular file"));
     if (info.st_size > maxBytes)
-        throw HoralynError(tr("the file is larger than %1 MB").arg(maxBytes / (1024 * 1024)));
+        throw HoralynError(QCoreApplication::translate("FileReading", "the file is larger than %1 MB")
+                               .arg(maxBytes / (1024 * 1024)));
     // No more than the limit, whatever the file has grown to since.
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(info.st_size) + 1);
@@ -65,6 +62,7 @@ QByteArray readRegularFile(const QString& path, qint64 maxBytes) {
         done += count;
     }
     if (done > maxBytes)
-        throw HoralynError(tr("the file is larger than %1 MB").arg(maxBytes / (1024 * 1024)));
+        throw HoralynError(QCoreApplication::translate("FileReading", "the file is larger than %1 MB")
+                               .arg(maxBytes / (1024 * 1024)));
     return bytes;
 }

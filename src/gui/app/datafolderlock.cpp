@@ -16,10 +16,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Startup", text);
-}
-
 // What a lock file says about its holder: "<pid>\n<program>\n<host>\n".
 struct Owner {
     qint64 pid = 0;
@@ -53,11 +49,16 @@ QString processName(qint64 pid) {
 
 QString describe(const Owner& owner) {
     if (owner.pid <= 0)
-        return tr("a process that has not written its name into the lock file yet");
+        return QCoreApplication::translate("Startup",
+                                           "a process that has not written its name into the lock file yet");
     if (!owner.host.isEmpty() && owner.host != QSysInfo::machineHostName())
-        return tr("process %1 (%2) on the computer \"%3\"").arg(owner.pid).arg(owner.program, owner.host);
+        return QCoreApplication::translate("Startup", "process %1 (%2) on the computer \"%3\"")
+            .arg(owner.pid)
+            .arg(owner.program, owner.host);
     const QString name = processName(owner.pid);
-    return tr("process %1 (%2) on this computer").arg(owner.pid).arg(name.isEmpty() ? owner.program : name);
+    return QCoreApplication::translate("Startup", "process %1 (%2) on this computer")
+        .arg(owner.pid)
+        .arg(name.isEmpty() ? owner.program : name);
 }
 
 QByteArray ownerText() {
@@ -141,7 +142,8 @@ DataFolderLock::Result DataFolderLock::tryLock() {
         fd_ = fd; // kept open: it holds the lock
         return Result::Locked;
     }
-    problem_ = tr("it is made and removed over and over by another process");
+    problem_ =
+        QCoreApplication::translate("Startup", "it is made and removed over and over by another process");
     return Result::CannotLock;
 }
 
@@ -157,7 +159,7 @@ DataFolderLock::Result DataFolderLock::takeOverIfStale() {
     }
     // Something the program never makes stands in its place; removing it is the user's decision.
     if (!S_ISREG(info.st_mode)) {
-        problem_ = tr("it is not a file");
+        problem_ = QCoreApplication::translate("Startup", "it is not a file");
         return Result::CannotLock;
     }
     fileops::FileHandle file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));

@@ -22,19 +22,22 @@
 #include <QVBoxLayout>
 #include <utility>
 
-const QString kRestoreQuestion = QStringLiteral(
+const char* const kRestoreQuestion = QT_TRANSLATE_NOOP(
+    "Maintenance",
     "This operation will overwrite your existing data files with an older \r\nversion which can "
     "result in some loss of data. Also, the result of \r\nthis operation is irreversible. Do you "
     "wish to continue?");
 
-const QString kCloseFilesQuestion = QStringLiteral(
+const char* const kCloseFilesQuestion = QT_TRANSLATE_NOOP(
+    "Maintenance",
     "The selected operation will close all open data files.\r\nThis means that currently displayed "
     "lists will be reset.\r\nDo you wish to proceed?");
 
 namespace {
 
-bool confirmed(const QString& question) {
-    return Prompter::current().ask(question) == Prompter::Answer::Yes;
+bool confirmed(const char* question) {
+    return Prompter::current().ask(QCoreApplication::translate("Maintenance", question)) ==
+           Prompter::Answer::Yes;
 }
 
 // A window the user cannot close while the work runs: the tables are detached until it is done.
@@ -174,5 +177,7 @@ void RepairActionExecute(TdmData& data, const TGlobalOptions&, const Maintenance
     }
     showDone(status, QT_TRANSLATE_NOOP("Maintenance", "Repair done at %1"));
     if (report.anyDamaged())
-        Prompter::current().inform(QStringLiteral("Repair found damaged data files:\n\n") + report.text());
+        Prompter::current().inform(
+            QCoreApplication::translate("Maintenance", "Repair found damaged data files:\n\n") +
+            report.text());
 }

@@ -15,9 +15,9 @@ class TGlobalOptions;
 // window's status bar), which says at the end when the operation was done, or is emptied when it
 // failed.
 
-// The texts of the two confirmations.
-extern const QString kRestoreQuestion;
-extern const QString kCloseFilesQuestion;
+// The texts of the two confirmations, translated where they are asked.
+extern const char* const kRestoreQuestion;
+extern const char* const kCloseFilesQuestion;
 
 // The object name of the progress window, for tests that act on it.
 inline constexpr char kMaintenanceProgressName[] = "MaintenanceProgress";

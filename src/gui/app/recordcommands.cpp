@@ -37,14 +37,10 @@ constexpr AddCommand kAddCommands[] = {
     {"AddVehicleAction", "Vehicle", QT_TRANSLATE_NOOP("TMainForm", "&Vehicle"), nullptr, false},
 };
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("TMainForm", text);
-}
-
 QMenu& toolsMenu(QMainWindow& window) {
     if (auto* existing = window.menuBar()->findChild<QMenu*>(QStringLiteral("ToolsMenu")))
         return *existing;
-    QMenu* tools = window.menuBar()->addMenu(tr("&Tools"));
+    QMenu* tools = window.menuBar()->addMenu(QCoreApplication::translate("TMainForm", "&Tools"));
     tools->setObjectName(QStringLiteral("ToolsMenu"));
     return *tools;
 }
@@ -62,17 +58,18 @@ void AddRecordCommand(const QString& kind, TdmData& data, const TGlobalOptions& 
 
 void SetUpRecordCommands(QMainWindow& window, QMenu& fileMenu, QAction* exitAction, TdmData& data,
                          const TGlobalOptions* options) {
-    auto* newMenu = new QMenu(tr("&New"), &fileMenu);
+    auto* newMenu = new QMenu(QCoreApplication::translate("TMainForm", "&New"), &fileMenu);
     newMenu->setObjectName(QStringLiteral("NewMenu"));
     newMenu->setIcon(ImageListIcon(8));
-    auto* toolBar = new QToolBar(tr("Tool bar"), &window);
+    auto* toolBar = new QToolBar(QCoreApplication::translate("TMainForm", "Tool bar"), &window);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setMovable(false);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolBar->setIconSize(QSize(16, 16));
     for (const AddCommand& command : kAddCommands) {
-        QAction* action = MakeAction(&window, command.name, tr(command.caption),
-                                     command.hint ? tr(command.hint) : QString());
+        QAction* action =
+            MakeAction(&window, command.name, QCoreApplication::translate("TMainForm", command.caption),
+                       command.hint ? QCoreApplication::translate("TMainForm", command.hint) : QString());
         const QString kind = QString::fromLatin1(command.kind);
         QObject::connect(action, &QAction::triggered, &window, [&window, &data, options, kind] {
             if (options)
@@ -91,7 +88,7 @@ void SetUpRecordCommands(QMainWindow& window, QMenu& fileMenu, QAction* exitActi
     fileMenu.insertMenu(first, newMenu);
     fileMenu.insertSeparator(first);
 
-    auto* lists = new QMenu(tr("Lists"), &window);
+    auto* lists = new QMenu(QCoreApplication::translate("TMainForm", "Lists"), &window);
     lists->setObjectName(QStringLiteral("ListsMenu"));
     for (const LookupListInfo& info : lookupLists()) {
         QAction* action =

@@ -25,7 +25,7 @@ TCaptionPanel::TCaptionPanel(QWidget* parent) : QWidget(parent) {
     close_->setObjectName(QStringLiteral("CaptionCloseButton"));
     close_->setAutoRaise(true);
     close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    close_->setToolTip(QStringLiteral("Close this page"));
+    close_->setToolTip(tr("Close this page"));
     close_->setStyleSheet(QStringLiteral("QToolButton { background: #a03030; border: none; }"));
     barLayout->addWidget(close_);
     layout->addWidget(bar);

@@ -24,10 +24,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("ExportList", text);
-}
-
 FileOpener& installedOpener() {
     static FileOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return opener;
@@ -35,7 +31,7 @@ FileOpener& installedOpener() {
 
 // Asks where to save; empty when the user cancelled.
 QString askTarget(QWidget* parent, ExportFormat format, const QString& startFolder) {
-    QFileDialog dialog(parent, tr("Save Data to File"), startFolder);
+    QFileDialog dialog(parent, QCoreApplication::translate("ExportList", "Save Data to File"), startFolder);
     dialog.setObjectName(QStringLiteral("SaveDataDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -58,8 +54,8 @@ QString askTarget(QWidget* parent, ExportFormat format, const QString& startFold
         const QString path = dialog.selectedFiles().constFirst();
         if (!QFileInfo::exists(path) ||
             Prompter::current().ask(
-                tr("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path))) ==
-                Prompter::Answer::Yes)
+                QCoreApplication::translate("ExportList", "%1 already exists.\nDo you want to replace it?")
+                    .arg(QDir::toNativeSeparators(path))) == Prompter::Answer::Yes)
             return path;
     }
 }
@@ -86,7 +82,8 @@ void copyToClipboard(QWidget* parent, RowSource& rows, const ExportOptions& opti
     mime->setText(content.text);
     mime->setHtml(content.html);
     QGuiApplication::clipboard()->setMimeData(mime);
-    Prompter::current().inform(tr("Data successfully copied to the clipboard."));
+    Prompter::current().inform(
+        QCoreApplication::translate("ExportList", "Data successfully copied to the clipboard."));
 }
 
 } // namespace
@@ -108,8 +105,8 @@ void ExportList(QWidget* parent, RowSource& rows, const ExportListSettings& sett
         QString target;
         if (choice.viewOnly) {
             if (!QDir().mkpath(viewOnlyFolder()))
-                throw HoralynError(
-                    tr("Cannot create the folder %1.").arg(QDir::toNativeSeparators(viewOnlyFolder())));
+                throw HoralynError(QCoreApplication::translate("ExportList", "Cannot create the folder %1.")
+                                       .arg(QDir::toNativeSeparators(viewOnlyFolder())));
             target = viewOnlyTarget(settings.title, choice.format);
         } else {
             target = askTarget(parent, choice.format, settings.startFolder);
@@ -124,7 +121,8 @@ void ExportList(QWidget* parent, RowSource& rows, const ExportListSettings& sett
         if (outcome == ExportOutcome::Written && choice.viewOnly &&
             !installedOpener()(QUrl::fromLocalFile(target)))
             Prompter::current().warn(
-                tr("No program is set up to open %1.").arg(QDir::toNativeSeparators(target)));
+                QCoreApplication::translate("ExportList", "No program is set up to open %1.")
+                    .arg(QDir::toNativeSeparators(target)));
     } catch (const std::exception& error) {
         ReportException(error);
     }

@@ -48,10 +48,6 @@ bool rowHolds(QTextTable& table, int row, const QString& text) {
     return false;
 }
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Reports", text);
-}
-
 } // namespace
 
 ListReportPages::ListReportPages(RowSource& rows, ReportTemplate reportTemplate, ReportInput input,
@@ -198,11 +194,15 @@ std::vector<TextSpan> ListReportPages::partSpans(QTextDocument& document, int pa
 
 void ListReportPages::store(int part, const QString& html) {
     if (!spool_.isOpen() && !spool_.open())
-        throw HoralynError(tr("Cannot write the temporary file of the print. %1.").arg(spool_.errorString()));
+        throw HoralynError(
+            QCoreApplication::translate("Reports", "Cannot write the temporary file of the print. %1.")
+                .arg(spool_.errorString()));
     const QByteArray packed = qCompress(html.toUtf8());
     StoredPart stored{spool_.size(), packed.size()};
     if (!spool_.seek(stored.offset) || spool_.write(packed) != packed.size())
-        throw HoralynError(tr("Cannot write the temporary file of the print. %1.").arg(spool_.errorString()));
+        throw HoralynError(
+            QCoreApplication::translate("Reports", "Cannot write the temporary file of the print. %1.")
+                .arg(spool_.errorString()));
     if (static_cast<int>(stored_.size()) <= part)
         stored_.resize(static_cast<size_t>(part) + 1);
     stored_[static_cast<size_t>(part)] = stored;
@@ -256,13 +256,15 @@ QTextDocument& ListReportPages::document(int source) {
         return *held_.front().second;
     }
     if (source < 0 || source >= static_cast<int>(stored_.size()))
-        throw HoralynError(tr("The print has no part %1.").arg(source));
+        throw HoralynError(QCoreApplication::translate("Reports", "The print has no part %1.").arg(source));
     const StoredPart& stored = stored_[static_cast<size_t>(source)];
     QByteArray packed;
     if (spool_.seek(stored.offset))
         packed = spool_.read(stored.size);
     if (packed.size() != stored.size)
-        throw HoralynError(tr("Cannot read the temporary file of the print. %1.").arg(spool_.errorString()));
+        throw HoralynError(
+            QCoreApplication::translate("Reports", "Cannot read the temporary file of the print. %1.")
+                .arg(spool_.errorString()));
     hold(source, makeDocument(QString::fromUtf8(qUncompress(packed))));
     return *held_.front().second;
 }

@@ -27,10 +27,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Reports", text);
-}
-
 QString suggestedPdfName(const QString& title) {
     QString base = title;
     base.replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -42,7 +38,7 @@ QString suggestedPdfName(const QString& title) {
 struct PaintingProgress {
     QProgressDialog dialog;
     PaintingProgress(QWidget* parent, const QString& title)
-        : dialog(QString(), tr("&Cancel"), 0, 100, parent) {
+        : dialog(QString(), QCoreApplication::translate("Reports", "&Cancel"), 0, 100, parent) {
         dialog.setObjectName(QStringLiteral("PaintProgress"));
         dialog.setWindowTitle(title);
         dialog.setWindowModality(Qt::ApplicationModal);
@@ -52,7 +48,8 @@ struct PaintingProgress {
     PaintProgress function(const char* label) {
         return [this, label](int painted, int total) {
             dialog.setMaximum(total);
-            dialog.setLabelText(tr(label).arg(QLocale().toString(painted + 1), QLocale().toString(total)));
+            dialog.setLabelText(QCoreApplication::translate("Reports", label)
+                                    .arg(QLocale().toString(painted + 1), QLocale().toString(total)));
             dialog.setValue(painted);
             QCoreApplication::processEvents();
             return !dialog.wasCanceled();
@@ -195,7 +192,8 @@ void ReportPreviewDialog::print() {
     PaintingProgress progress(this, title_);
     try {
         if (!paintReportPages(*pages_, printer, title_, range ? printer.fromPage() : 0,
-                              range ? printer.toPage() : 0, progress.function("Printing page %1 of %2 ...")))
+                              range ? printer.toPage() : 0,
+                              progress.function(QT_TRANSLATE_NOOP("Reports", "Printing page %1 of %2 ..."))))
             printer.abort();
     } catch (const std::exception& error) {
         printer.abort();
@@ -215,10 +213,10 @@ void ShowReportPreview(std::unique_ptr<ReportPages> pages, const QPageLayout& la
 }
 
 void SaveReportPdfAs(ReportPages& pages, const QPageLayout& layout, const QString& title, QWidget* parent) {
-    QFileDialog dialog(parent, tr("Save Report as PDF"));
+    QFileDialog dialog(parent, QCoreApplication::translate("Reports", "Save Report as PDF"));
     dialog.setObjectName(QStringLiteral("SavePdfDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(tr("PDF files (*.pdf)"));
+    dialog.setNameFilter(QCoreApplication::translate("Reports", "PDF files (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.selectFile(suggestedPdfName(title));
@@ -227,7 +225,7 @@ void SaveReportPdfAs(ReportPages& pages, const QPageLayout& layout, const QStrin
     PaintingProgress progress(parent, title);
     try {
         writeReportPdf(pages, layout, title, dialog.selectedFiles().constFirst(),
-                       progress.function("Writing page %1 of %2 ..."));
+                       progress.function(QT_TRANSLATE_NOOP("Reports", "Writing page %1 of %2 ...")));
     } catch (const std::exception& error) {
         ReportException(error);
     }

@@ -26,10 +26,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Reports", text);
-}
-
 // Rendering and reading the HTML run as a job while the GUI thread keeps the progress window
 // painted; the page layout then runs on the GUI thread in steps (its fonts must be the painting
 // thread's). A build cancelled while in its job stops at its next printed value (or after reading
@@ -52,9 +48,10 @@ std::unique_ptr<ReportPages> buildInBackground(QWidget* parent, QString template
         *built = std::move(document);
     });
 
-    QProgressDialog progress(tr("Preparing the report ..."), tr("&Cancel"), 0, 100, parent);
+    QProgressDialog progress(QCoreApplication::translate("Reports", "Preparing the report ..."),
+                             QCoreApplication::translate("Reports", "&Cancel"), 0, 100, parent);
     progress.setObjectName(QStringLiteral("ReportProgress"));
-    progress.setWindowTitle(tr("Report"));
+    progress.setWindowTitle(QCoreApplication::translate("Reports", "Report"));
     progress.setWindowModality(Qt::ApplicationModal);
     // Shown at once: the window is modal, so nothing else can be started while the report is made.
     progress.setMinimumDuration(0);
@@ -87,7 +84,7 @@ std::unique_ptr<ReportPages> buildInBackground(QWidget* parent, QString template
     if (!document)
         return nullptr;
 
-    progress.setLabelText(tr("Laying out the pages ..."));
+    progress.setLabelText(QCoreApplication::translate("Reports", "Laying out the pages ..."));
     progress.setRange(0, 100);
     const bool done = layOutReportDocument(*document, layout, [&](int percent) {
         progress.setValue(percent);
@@ -130,7 +127,7 @@ void PrintListReport(QWidget* parent, const QString& reportsFolder, const QStrin
     try {
         const ListReport* report = listReportFor(recordKind);
         if (!report)
-            throw HoralynError(tr("There is no report for the list \"%1\".").arg(recordKind));
+            throw HoralynError(QCoreApplication::translate("Reports", "There is no report for the list \"%1\".").arg(recordKind));
         const QString title = report->translatedTitle();
         // A missing or faulty template is reported before any row is read.
         ReportTemplate found = openReportTemplate(reportsFolder, QString::fromLatin1(report->templateName));
@@ -149,9 +146,11 @@ void PrintListReport(QWidget* parent, const QString& reportsFolder, const QStrin
         const qint64 count = pages->rowCount();
         if (count > limits.largeListRows &&
             Prompter::current().ask(
-                tr("The list holds %1 rows, which make about %2 pages. The preview shows the first "
-                   "pages at once and lays out the others while it is open; printing can start once "
-                   "they are all laid out.\n\nPrint the whole list anyway?")
+                QCoreApplication::translate(
+                    "Reports",
+                    "The list holds %1 rows, which make about %2 pages. The preview shows the first "
+                    "pages at once and lays out the others while it is open; printing can start once "
+                    "they are all laid out.\n\nPrint the whole list anyway?")
                     .arg(QLocale().toString(count), QLocale().toString(pages->expectedPageCount()))) !=
                 Prompter::Answer::Yes)
             return;

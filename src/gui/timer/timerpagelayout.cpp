@@ -55,16 +55,13 @@ void TTimerControl::buildControls() {
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBar1->setMovable(false);
-    StartAction =
-        makeAction(this, "StartAction", QStringLiteral("&Start"), QStringLiteral("Start the project timer."));
-    StopAction =
-        makeAction(this, "StopAction", QStringLiteral("S&top"), QStringLiteral("Stop the project timer."));
-    PauseAction =
-        makeAction(this, "PauseAction", QStringLiteral("&Pause"), QStringLiteral("Pause the project timer."));
-    InterruptAction = makeAction(this, "InterruptAction", QStringLiteral("&Interrupt"),
-                                 QStringLiteral("Interrupt the project timer."));
-    ResetAction = makeAction(this, "ResetAction", QStringLiteral("&Reset"),
-                             QStringLiteral("Reset the project timer and timer fields."));
+    StartAction = makeAction(this, "StartAction", tr("&Start"), tr("Start the project timer."));
+    StopAction = makeAction(this, "StopAction", tr("S&top"), tr("Stop the project timer."));
+    PauseAction = makeAction(this, "PauseAction", tr("&Pause"), tr("Pause the project timer."));
+    InterruptAction =
+        makeAction(this, "InterruptAction", tr("&Interrupt"), tr("Interrupt the project timer."));
+    ResetAction =
+        makeAction(this, "ResetAction", tr("&Reset"), tr("Reset the project timer and timer fields."));
     ActionList1 = {StartAction, StopAction, PauseAction, InterruptAction, ResetAction};
     ToolBar1->addAction(StartAction);
     ToolBar1->addAction(StopAction);
@@ -87,7 +84,7 @@ void TTimerControl::buildControls() {
             ProjectTimerTimer();
     });
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Timer"), this);
+    GroupBox1 = new QGroupBox(tr("Timer"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     StartDateLabel = dateTimeLabel(GroupBox1, "StartDateLabel", TZulLabelDisplayType::dtDateTime);
     EndDateLabel = dateTimeLabel(GroupBox1, "EndDateLabel", TZulLabelDisplayType::dtDateTime);
@@ -96,13 +93,13 @@ void TTimerControl::buildControls() {
     TotalInterruptLabel = dateTimeLabel(GroupBox1, "TotalInterruptLabel", TZulLabelDisplayType::dtTime);
     auto* timerForm = new QFormLayout(GroupBox1);
     timerForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    timerForm->addRow(QStringLiteral("Start Date:"), StartDateLabel);
-    timerForm->addRow(QStringLiteral("End Date:"), EndDateLabel);
-    timerForm->addRow(QStringLiteral("Total Duration:"), TotalDurationLabel);
-    timerForm->addRow(QStringLiteral("Total Pause:"), TotalPauseLabel);
-    timerForm->addRow(QStringLiteral("Total Interrupt:"), TotalInterruptLabel);
+    timerForm->addRow(tr("Start Date:"), StartDateLabel);
+    timerForm->addRow(tr("End Date:"), EndDateLabel);
+    timerForm->addRow(tr("Total Duration:"), TotalDurationLabel);
+    timerForm->addRow(tr("Total Pause:"), TotalPauseLabel);
+    timerForm->addRow(tr("Total Interrupt:"), TotalInterruptLabel);
 
-    GroupBox3 = new QGroupBox(QStringLiteral("Project"), this);
+    GroupBox3 = new QGroupBox(tr("Project"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     ProjectNameLabel = valueLabel<TZulLabel>(GroupBox3, "ProjectNameLabel");
     ClientNameLabel = valueLabel<TZulLabel>(GroupBox3, "ClientNameLabel");
@@ -112,7 +109,7 @@ void TTimerControl::buildControls() {
     HourlyRate = new TAmountEdit(GroupBox3);
     HourlyRate->setObjectName(QStringLiteral("HourlyRate"));
     HourlyRate->setMaximumWidth(120);
-    BillableCheckBox = new QCheckBox(QStringLiteral("Billable:"), GroupBox3);
+    BillableCheckBox = new QCheckBox(tr("Billable:"), GroupBox3);
     BillableCheckBox->setObjectName(QStringLiteral("BillableCheckBox"));
     BillableCheckBox->setLayoutDirection(Qt::RightToLeft); // caption at the left of the box
     TotalAmountLabel = valueLabel<TZulLabel>(GroupBox3, "TotalAmountLabel");
@@ -124,12 +121,12 @@ void TTimerControl::buildControls() {
     rateRow->addStretch(1);
     auto* projectForm = new QFormLayout(GroupBox3);
     projectForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    projectForm->addRow(QStringLiteral("Project:"), ProjectNameLabel);
-    projectForm->addRow(QStringLiteral("Client:"), ClientNameLabel);
-    projectForm->addRow(QStringLiteral("Rate/Hour:"), rateRow);
-    projectForm->addRow(QStringLiteral("Amount:"), TotalAmountLabel);
+    projectForm->addRow(tr("Project:"), ProjectNameLabel);
+    projectForm->addRow(tr("Client:"), ClientNameLabel);
+    projectForm->addRow(tr("Rate/Hour:"), rateRow);
+    projectForm->addRow(tr("Amount:"), TotalAmountLabel);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Notes"), this);
+    GroupBox2 = new QGroupBox(tr("Notes"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     Notes = new QPlainTextEdit(GroupBox2);
     Notes->setObjectName(QStringLiteral("Notes"));

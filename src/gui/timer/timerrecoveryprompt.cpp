@@ -12,38 +12,43 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("TimerRecovery", text);
-}
-
 QString question(const TTimerRecoveryState& state) {
     const UserFormats& formats = UserFormats::current();
     const TWorkPeriod period = timerrecovery::recoveredPeriod(state);
-    QString project = state.ProjectName.isEmpty() ? tr("(unnamed project)") : state.ProjectName;
+    QString project = state.ProjectName.isEmpty()
+                          ? QCoreApplication::translate("TimerRecovery", "(unnamed project)")
+                          : state.ProjectName;
     if (!state.ClientName.isEmpty())
         project += QStringLiteral(" (%1)").arg(state.ClientName);
     QString text =
-        tr("The project timer was still running when the program last ended.\n\n"
-           "Project: %1\nStarted: %2\nLast known running: %3\nWorked: %4")
+        QCoreApplication::translate("TimerRecovery",
+                                    "The project timer was still running when the program last ended.\n\n"
+                                    "Project: %1\nStarted: %2\nLast known running: %3\nWorked: %4")
             .arg(project, formats.formatDateTime(state.StartDateTime),
                  formats.formatDateTime(state.LastKnownRunning), ElapsedHoursText(period.TotalDuration));
     // After a crash during an interrupt there are two periods: say which one this is.
     if (!state.InterruptedProjectName.isEmpty())
-        text += QStringLiteral("\n\n") + tr("This was the timer of an interrupt, timing other work while the "
+        text += QStringLiteral("\n\n") +
+                QCoreApplication::translate("TimerRecovery",
+                                            "This was the timer of an interrupt, timing other work while the "
                                             "work on \"%1\" stood still.")
-                                             .arg(state.InterruptedProjectName);
+                    .arg(state.InterruptedProjectName);
     else if (state.Interrupted)
-        text +=
-            QStringLiteral("\n\n") + tr("Its clock stood still for an interrupt when the program ended; the "
-                                        "interrupting work is asked about separately.");
+        text += QStringLiteral("\n\n") +
+                QCoreApplication::translate(
+                    "TimerRecovery", "Its clock stood still for an interrupt when the program ended; the "
+                                     "interrupting work is asked about separately.");
     // The period is real work all the same: it keeps the times it was timed at.
     if (timerrecovery::clockWentBack(state, Now()))
         text += QStringLiteral("\n\n") +
-                tr("The computer's clock went back since then (it now shows %1), by a daylight-saving "
-                   "change or a correction; the period keeps the times it was timed at.")
+                QCoreApplication::translate(
+                    "TimerRecovery",
+                    "The computer's clock went back since then (it now shows %1), by a daylight-saving "
+                    "change or a correction; the period keeps the times it was timed at.")
                     .arg(formats.formatDateTime(Now()));
     return text + QStringLiteral("\n\n") +
-           tr("Do you wish to write this work period as a timesheet? No discards it.");
+           QCoreApplication::translate(
+               "TimerRecovery", "Do you wish to write this work period as a timesheet? No discards it.");
 }
 
 void removeReported(const QString& path) {
@@ -60,10 +65,14 @@ void offerOne(TdmData& data, const QString& path) {
         state = timerrecovery::read(path);
     } catch (const HoralynError& error) {
         const QString kept = timerrecovery::setAside(path);
-        QString text = tr("The saved state of an interrupted project timer (\"%1\") could not be read: %2.")
+        QString text = QCoreApplication::translate(
+                           "TimerRecovery",
+                           "The saved state of an interrupted project timer (\"%1\") could not be read: %2.")
                            .arg(QFileInfo(path).fileName(), error.message());
         text += QLatin1Char(' ') +
-                (kept.isEmpty() ? tr("It was removed.") : tr("It was set aside as \"%1\".").arg(kept));
+                (kept.isEmpty()
+                     ? QCoreApplication::translate("TimerRecovery", "It was removed.")
+                     : QCoreApplication::translate("TimerRecovery", "It was set aside as \"%1\".").arg(kept));
         Prompter::current().warn(text);
         return;
     }
