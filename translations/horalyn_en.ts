@@ -480,6 +480,13 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
+    <name>Job</name>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ListColumns</name>
     <message>
         <source>Name</source>
@@ -619,25 +626,13 @@ Do you want to replace it?</source>
     </message>
 </context>
 <context>
-    <name>ListReports</name>
+    <name>Lists</name>
     <message>
-        <source>List Clients Report</source>
+        <source>Yes</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>List Projects Report</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>List Timesheets Report</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>List Debit/Credit Report</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>List Vehicles Report</source>
+        <source>No</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1487,9 +1482,6 @@ The program runs on the default settings and keeps the file as it is; window pos
         <source>Select the client or project.</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>TEditGenLedger</name>
     <message>
         <source>Client / Parent Project Details</source>
         <translation type="unfinished"></translation>
@@ -1499,11 +1491,14 @@ The program runs on the default settings and keeps the file as it is; window pos
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Name of client.</source>
+        <source>Project:</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>TEditGenLedger</name>
     <message>
-        <source>Project:</source>
+        <source>Name of client.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1589,18 +1584,6 @@ The program runs on the default settings and keeps the file as it is; window pos
 </context>
 <context>
     <name>TEditProject</name>
-    <message>
-        <source>Client / Parent Project Details</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Client:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Project:</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Project Details</source>
         <translation type="unfinished"></translation>
@@ -1693,18 +1676,6 @@ The program runs on the default settings and keeps the file as it is; window pos
 <context>
     <name>TEditTimesheet</name>
     <message>
-        <source>Client / Parent Project Details</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Client:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Project:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Time Details</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1763,18 +1734,6 @@ The program runs on the default settings and keeps the file as it is; window pos
 </context>
 <context>
     <name>TEditVehicle</name>
-    <message>
-        <source>Client / Parent Project Details</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Client:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Project:</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Vehicle Trip Details</source>
         <translation type="unfinished"></translation>
@@ -1903,14 +1862,6 @@ The program runs on the default settings and keeps the file as it is; window pos
         <source>End Date:</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Yes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>TListUserControl</name>
@@ -1976,14 +1927,6 @@ The program runs on the default settings and keeps the file as it is; window pos
     </message>
     <message>
         <source>Print the contents of the list.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Design</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Design a report.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -32,11 +32,14 @@ std::vector<Column> columnsOf(SQLite::Database& db, const TableDef& table) {
 // changed since (memo columns declared MEMO): empty when the file is ours, else why not.
 QString notOurLayout(const std::vector<Column>& columns, const TableDef& table) {
     if (columns.size() != table.fields.size())
-        return QCoreApplication::translate("TableCheck", "it has %1 columns instead of %2").arg(columns.size()).arg(table.fields.size());
+        return QCoreApplication::translate("TableCheck", "it has %1 columns instead of %2")
+            .arg(columns.size())
+            .arg(table.fields.size());
     for (size_t i = 0; i < columns.size(); ++i) {
         const FieldDef& field = table.fields[i];
         if (columns[i].name.compare(field.qname(), Qt::CaseInsensitive) != 0)
-            return QCoreApplication::translate("TableCheck", "it has a column \"%1\" where \"%2\" belongs").arg(columns[i].name, field.qname());
+            return QCoreApplication::translate("TableCheck", "it has a column \"%1\" where \"%2\" belongs")
+                .arg(columns[i].name, field.qname());
         if (columns[i].type.compare(schema::declaredType(field), Qt::CaseInsensitive) == 0)
             continue;
         if (field.type == FieldType::Memo &&
@@ -72,8 +75,11 @@ TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
         const int applicationId = db.execAndGet("PRAGMA application_id").getInt();
         const int version = db.execAndGet("PRAGMA user_version").getInt();
         if (applicationId != 0 && applicationId != schema::kApplicationId)
-            return result(TableFileState::Foreign,
-                          QCoreApplication::translate("TableCheck", "The data file %1 belongs to another program; it is left as it is.").arg(file));
+            return result(
+                TableFileState::Foreign,
+                QCoreApplication::translate(
+                    "TableCheck", "The data file %1 belongs to another program; it is left as it is.")
+                    .arg(file));
         if (applicationId == schema::kApplicationId && version > migrations::latestUserVersion(table))
             return result(TableFileState::Newer,
                           QCoreApplication::translate(
@@ -85,9 +91,10 @@ TableFileCheck check(const QString& path, const TableDef& table, bool mend) {
                               .arg(version % 100, 2, 10, QLatin1Char('0')));
         const std::vector<Column> columns = columnsOf(db, table);
         if (columns.empty())
-            return result(
-                TableFileState::Foreign,
-                QCoreApplication::translate("TableCheck", "The data file %1 holds no table %2; it is left as it is.").arg(file, table.qsqlName()));
+            return result(TableFileState::Foreign,
+                          QCoreApplication::translate(
+                              "TableCheck", "The data file %1 holds no table %2; it is left as it is.")
+                              .arg(file, table.qsqlName()));
         const QString why = notOurLayout(columns, table);
         if (!why.isEmpty())
             return result(
@@ -186,8 +193,8 @@ QStringList quickCheckFolder(const QString& folder, const std::atomic<bool>* can
         } catch (const std::exception& error) {
             if (isCancelled())
                 return {};
-            problems
-                << QCoreApplication::translate("TableCheck", "The data file %1 is damaged: %2").arg(fileText(path), QString::fromUtf8(error.what()));
+            problems << QCoreApplication::translate("TableCheck", "The data file %1 is damaged: %2")
+                            .arg(fileText(path), QString::fromUtf8(error.what()));
         }
     }
     return isCancelled() ? QStringList() : problems;

@@ -127,7 +127,9 @@ void PrintListReport(QWidget* parent, const QString& reportsFolder, const QStrin
     try {
         const ListReport* report = listReportFor(recordKind);
         if (!report)
-            throw HoralynError(QCoreApplication::translate("Reports", "There is no report for the list \"%1\".").arg(recordKind));
+            throw HoralynError(
+                QCoreApplication::translate("Reports", "There is no report for the list \"%1\".")
+                    .arg(recordKind));
         const QString title = report->translatedTitle();
         // A missing or faulty template is reported before any row is read.
         ReportTemplate found = openReportTemplate(reportsFolder, QString::fromLatin1(report->templateName));

@@ -211,7 +211,7 @@ TEST_F(ListResultTest, RejectedStatementLeavesTheResultClosedAndUsable) {
 // An engine error while reading a list, on the main connection or on a row source's connection of
 // its own, names the tables read and their files, and keeps the engine's reason.
 TEST_F(ListResultTest, EngineErrorsNameTheTableAndItsFile) {
-    const ListStatement broken = pageStatement(listpages::timesheets(), QStringLiteral("NO_SUCH_FIELD ASC"));
+    const ListStatement broken = pageStatement(listpages::timesheets(), ascending("NO_SUCH_FIELD"));
     const QList<ListColumn> columns = listpages::timesheets().columns;
     const std::vector<std::pair<const char*, std::function<void()>>> reads{
         {"list result",

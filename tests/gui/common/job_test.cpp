@@ -99,7 +99,11 @@ TEST(Job, CancelStopsTheWorkAtItsNextLook) {
 }
 
 TEST(Job, AnErrorOfTheWorkIsKeptForTheGuiThread) {
-    Job job([](JobControl&) { throw HoralynError(QStringLiteral("The disk is full.")); });
+    int runs = 0;
+    Job job([&runs](JobControl&) {
+        if (++runs == 1)
+            throw HoralynError(QStringLiteral("The disk is full."));
+    });
     QString told;
     QObject::connect(&job, &Job::finished, [&] {
         EXPECT_TRUE(onGuiThread());
@@ -109,10 +113,12 @@ TEST(Job, AnErrorOfTheWorkIsKeptForTheGuiThread) {
     job.waitForFinished();
     EXPECT_EQ(told, QStringLiteral("The disk is full."));
     EXPECT_THROW(job.rethrowError(), HoralynError);
-    // A new run starts clean.
+    // A new run that ends well leaves no error of the run before.
     job.start();
     job.waitForFinished();
+    EXPECT_EQ(runs, 2);
     EXPECT_TRUE(job.errorText().isEmpty());
+    EXPECT_NO_THROW(job.rethrowError());
 }
 
 TEST(Job, RunsBehindAWindowThatItClosesOrThatCancelsIt) {
