@@ -1965,6 +1965,14 @@ The program runs on the default settings and keeps the file as it is; window pos
         <source>Sorted By </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Design</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Design a report.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>

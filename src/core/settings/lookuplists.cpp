@@ -99,6 +99,29 @@ QStringList splitListLines(const QByteArray& bytes) {
     return lines;
 }
 
+void WriteDefaultList(const QString& applicationFolder, LookupList list) {
+    QString text;
+    for (const QString& entry : lookupListInfo(list).defaults)
+        text += entry + QStringLiteral("\r\n");
+    writeBytes(lookupListPath(applicationFolder, list), encode(text));
+}
+
+void WriteDefaultProjectStatus(const QString& folder) {
+    WriteDefaultList(folder, LookupList::ProjectStatus);
+}
+void WriteDefaultPaymentTypes(const QString& folder) {
+    WriteDefaultList(folder, LookupList::PaymentTypes);
+}
+void WriteDefaultCreditCategories(const QString& folder) {
+    WriteDefaultList(folder, LookupList::CreditCategories);
+}
+void WriteDefaultDebitCategories(const QString& folder) {
+    WriteDefaultList(folder, LookupList::DebitCategories);
+}
+void WriteDefaultTripTypes(const QString& folder) {
+    WriteDefaultList(folder, LookupList::TripTypes);
+}
+
 namespace {
 // A list is a few hundred bytes; a file far larger was put there by mistake.
 constexpr qint64 kMaxListBytes = 4 * 1024 * 1024;
@@ -110,20 +133,12 @@ QByteArray readBytes(const QString& path) {
         throw HoralynError(fileError(QT_TRANSLATE_NOOP("LookupLists", "read"), path, error.message()));
     }
 }
-
-// Writes the list's defaults, each line ending in CR LF, replacing the file.
-void writeDefaults(const QString& applicationFolder, LookupList list) {
-    QString text;
-    for (const QString& entry : lookupListInfo(list).defaults)
-        text += entry + QStringLiteral("\r\n");
-    writeBytes(lookupListPath(applicationFolder, list), encode(text));
-}
 } // namespace
 
 QStringList ReadLookupList(const QString& applicationFolder, LookupList list) {
     const QString path = lookupListPath(applicationFolder, list);
     if (!QFileInfo::exists(path))
-        writeDefaults(applicationFolder, list);
+        WriteDefaultList(applicationFolder, list);
     return splitListLines(readBytes(path));
 }
 

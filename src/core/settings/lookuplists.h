@@ -29,6 +29,14 @@ QString lookupListPath(const QString& applicationFolder, LookupList list);
 // entry, an empty line is an empty entry; nothing is trimmed, changed or removed.
 QStringList splitListLines(const QByteArray& bytes);
 
+// Writes the list's defaults, each line ending in CR LF, replacing the file. Throws HoralynError.
+void WriteDefaultList(const QString& applicationFolder, LookupList list);
+void WriteDefaultProjectStatus(const QString& applicationFolder);
+void WriteDefaultPaymentTypes(const QString& applicationFolder);
+void WriteDefaultCreditCategories(const QString& applicationFolder);
+void WriteDefaultDebitCategories(const QString& applicationFolder);
+void WriteDefaultTripTypes(const QString& applicationFolder);
+
 // The list's entries; a missing file is first written with the defaults. Throws HoralynError
 // naming the file when it cannot be read or written.
 QStringList ReadLookupList(const QString& applicationFolder, LookupList list);

@@ -3,11 +3,15 @@
 // features, so that the list pages include none of the windows they hand their rows to.
 #include "gui/lists/listusercontrol.h"
 
+#include "core/reports/reportrender.h"
 #include "core/settings/globaloptions.h"
 #include "core/types/clock.h"
 #include "gui/export/exportlist.h"
 #include "gui/reports/reportrunner.h"
 #include "gui/reports/viewnotes.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 void TListUserControl::ExportList() {
     const std::unique_ptr<RowSource> rows = CurrentRows();
@@ -19,8 +23,15 @@ void TListUserControl::ExportList() {
 }
 
 void TListUserControl::PrintList() {
+    ReportFile = reportTemplatePath(options_.ReportsFolder, QString::fromLatin1(page_.report.templateName));
     const std::unique_ptr<RowSource> rows = ReportRows();
     PrintListReport(this, options_.ReportsFolder, QString::fromLatin1(page_.tableName), *rows);
+}
+
+void TListUserControl::DesignList() {
+    ReportFile = reportTemplatePath(options_.ReportsFolder, QString::fromLatin1(page_.report.templateName));
+    // Templates are plain text files: the desktop's editor for them is the designer.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(ReportFile));
 }
 
 void TListUserControl::ViewNotes() {

@@ -54,14 +54,16 @@ void TListUserControl::createActions() {
     ViewAction = MakeAction(this, "ViewAction", tr("&View"), tr("View the selected record."));
     ExportAction = MakeAction(this, "ExportAction", tr("E&xport"), tr("Export the contents of the list."));
     PrintAction = MakeAction(this, "PrintAction", tr("&Print"), tr("Print the contents of the list."));
+    DesignAction = MakeAction(this, "DesignAction", tr("&Design"), tr("Design a report."));
     ViewNotesAction = MakeAction(this, "ViewNotesAction", tr("View Notes ..."));
     ResetColumnsAction =
         MakeAction(this, "ResetColumnsAction", tr("&Reset Columns"), tr("Reset the column widths."));
     CopyToClipBoardAction = MakeAction(this, "CopyToClipBoardAction", tr("Copy to Clipboard"),
                                        tr("Copy the highlighted area to the clipboard."));
+    DesignAction->setVisible(false);
 
     for (QAction* action : {NewAction, EditAction, DeleteAction, ViewAction, ExportAction, PrintAction,
-                            FindAction, ClearAction, CopyToClipBoardAction, ViewNotesAction})
+                            FindAction, ClearAction, CopyToClipBoardAction, DesignAction, ViewNotesAction})
         connect(action, &QAction::triggered, this, [this, action] { ActionExecute(action); });
     connect(ResetColumnsAction, &QAction::triggered, this, &TListUserControl::ResetColumnsActionExecute);
 
@@ -72,7 +74,7 @@ void TListUserControl::createActions() {
     ToolBar1->setIconSize(QSize(20, 20));
     ToolBar1->addActions({NewAction, EditAction, DeleteAction, ViewAction, ExportAction});
     ToolBar1->addSeparator();
-    ToolBar1->addAction(PrintAction);
+    ToolBar1->addActions({PrintAction, DesignAction});
     for (QAction* action : ToolBar1->actions())
         if (QWidget* button = ToolBar1->widgetForAction(action); button && !action->isSeparator())
             button->setMinimumSize(46, 36);

@@ -164,6 +164,8 @@ void TListUserControl::ActionExecute(QAction* action) {
             ExportList();
         else if (action == PrintAction)
             PrintList();
+        else if (action == DesignAction)
+            DesignList();
         else if (action == FindAction)
             FindExecute();
         else if (action == ViewNotesAction)

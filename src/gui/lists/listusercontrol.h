@@ -51,11 +51,13 @@ public:
     QAction* ViewAction = nullptr;
     QAction* ExportAction = nullptr;
     QAction* PrintAction = nullptr;
+    QAction* DesignAction = nullptr; // never shown: users do not reach the designer
     QAction* ViewNotesAction = nullptr;
     QAction* ResetColumnsAction = nullptr;
     QAction* CopyToClipBoardAction = nullptr;
 
     // State
+    QString ReportFile; // the page's report template, set by PrintList and DesignList
     QString NotesText;
     QString NotesClientName;
     QString NotesProjectName;
@@ -106,6 +108,7 @@ public:
     // Hooks of the pages.
     virtual void ExportList();
     virtual void PrintList();
+    virtual void DesignList();
     virtual void FindRecords();
     virtual void ClearCriteria();
     virtual void ViewNotes();

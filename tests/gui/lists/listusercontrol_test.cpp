@@ -144,6 +144,7 @@ TEST_F(ClientsPageTest, ActionsFollowTheRowCount) {
 
     page->ListGridDblClick();
     EXPECT_TRUE(editor.calls.isEmpty());
+    EXPECT_FALSE(page->DesignAction->isVisible());
 }
 
 // Add, Edit and Delete re-run the list when the editor reports a change; View never does.
