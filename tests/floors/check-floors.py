@@ -27,8 +27,8 @@ def symbols(archive, undefined):
 
 def main():
     floors = {}
-    for spec in sys.argv[1:]:
-        name, archive, deps = spec.split("=")
+    for argument in sys.argv[1:]:
+        name, archive, deps = argument.split("=")
         floors[name] = (archive, {d for d in deps.split(",") if d})
 
     def reachable(name, seen=None):

@@ -1,5 +1,7 @@
 #include "guisupport.h"
 
+#include <QAction>
+
 #include <gtest/gtest.h>
 
 Prompter::Answer ScriptedPrompter::ask(const QString& text) {
@@ -11,4 +13,11 @@ Prompter::Answer ScriptedPrompter::ask(const QString& text) {
     const Answer next = answers_.front();
     answers_.pop_front();
     return next;
+}
+
+QStringList captions(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (const QAction* action : actions)
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return texts;
 }

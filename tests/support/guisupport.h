@@ -3,6 +3,9 @@
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
 
+class QAction;
+
+#include <QList>
 #include <QStringList>
 #include <deque>
 
@@ -25,3 +28,6 @@ private:
 
 // Runs a function on each modal dialog instead of its event loop, for the scope's lifetime.
 using ModalScope = ScopedModalHook;
+
+// The captions of menu or tool bar actions in order, a separator as "-".
+QStringList captions(const QList<QAction*>& actions);

@@ -215,9 +215,7 @@ TEST(MainFormTree, PopupOffersTheTreeCommandsInOrder) {
     TMainForm window(program.path(), data);
     const std::unique_ptr<QMenu> popup(window.ProjectTree->createPopup(nullptr));
     ASSERT_NE(popup, nullptr);
-    QStringList items;
-    for (const QAction* action : popup->actions())
-        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    const QStringList items = captions(popup->actions());
     EXPECT_EQ(items, (QStringList{"&Select", "-", "Expand Selection", "Expand All", "-", "Collapse Selection",
                                   "Collapse All", "-", "&Refresh"}));
 }

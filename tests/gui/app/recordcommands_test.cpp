@@ -14,13 +14,6 @@
 
 namespace {
 
-QStringList captions(const QList<QAction*>& actions) {
-    QStringList texts;
-    for (const QAction* action : actions)
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    return texts;
-}
-
 class RecordCommandsTest : public ::testing::Test {
 protected:
     TempFolder program;

@@ -41,13 +41,6 @@ protected:
     TMainForm window{program.path(), data};
 };
 
-QStringList captions(const QList<QAction*>& actions) {
-    QStringList texts;
-    for (const QAction* action : actions)
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    return texts;
-}
-
 QMenu* menu(QMenuBar* bar, const QString& caption) {
     for (QAction* action : bar->actions())
         if (action->text() == caption)

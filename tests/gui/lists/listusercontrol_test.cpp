@@ -207,9 +207,7 @@ TEST_F(ClientsPageTest, CopiesTheHighlightedCells) {
 }
 
 TEST_F(ClientsPageTest, ToolBarAndPopupMenu) {
-    QStringList popup;
-    for (QAction* action : page->ListGridPopupMenu->actions())
-        popup << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    const QStringList popup = captions(page->ListGridPopupMenu->actions());
     EXPECT_EQ(popup, (QStringList{"&New", "&Edit", "&Delete", "&View", "-", "E&xport", "&Print", "-",
                                   "View Notes ...", "-", "&Reset Columns", "Copy to Clipboard"}));
     EXPECT_EQ(page->NewAction->statusTip(), QStringLiteral("Add a new record."));

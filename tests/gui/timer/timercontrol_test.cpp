@@ -22,9 +22,7 @@ TEST_F(TimerPageTest, IsNamedAndLaidOutAsThePage) {
                     .hasMatch());
     EXPECT_EQ(page->TableName, QStringLiteral("Timesheet"));
     EXPECT_EQ(page->property("helpContext").toInt(), 50);
-    QStringList bar;
-    for (const QAction* action : page->ToolBar1->actions())
-        bar << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    const QStringList bar = captions(page->ToolBar1->actions());
     EXPECT_EQ(bar, (QStringList{"&Start", "S&top", "-", "&Pause", "&Interrupt", "-", "&Reset"}));
     EXPECT_EQ(page->ResetAction->statusTip(), QStringLiteral("Reset the project timer and timer fields."));
     EXPECT_EQ(page->StartAction->statusTip(), QStringLiteral("Start the project timer."));

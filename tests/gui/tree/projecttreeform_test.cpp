@@ -104,9 +104,7 @@ TEST(ProjectTreeForm, IsCaptionedAndOffersTheTreeCommands) {
     EXPECT_EQ(dialog.property("helpContext").toInt(), 23);
     const std::unique_ptr<QMenu> popup(dialog.ProjectTree->createPopup(nullptr));
     ASSERT_NE(popup, nullptr);
-    QStringList items;
-    for (const QAction* action : popup->actions())
-        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    const QStringList items = captions(popup->actions());
     EXPECT_EQ(items, (QStringList{"&Select", "-", "Expand Selection", "Expand All", "-", "Collapse Selection",
                                   "Collapse All", "-", "&Refresh"}));
     EXPECT_EQ(dialog.Button1->text(), QStringLiteral("&Select"));
