@@ -98,23 +98,37 @@ QString periodExpression(Period period, Qt::DayOfWeek firstDayOfWeek) {
 
 } // namespace
 
+QString hoursByClientSql(const ChartCriteria& criteria) {
+    return selectSql(QStringLiteral("TS_CL, CL_Name"), whereClause(criteria), QStringLiteral("TS_CL"));
+}
+
+QString hoursByProjectSql(const ChartCriteria& criteria) {
+    // By the timesheet's own client too: the Timesheets page finds a row by it.
+    return selectSql(QStringLiteral("TS_PR, PR_Name, TS_CL, CL_Name"), whereClause(criteria),
+                     QStringLiteral("TS_PR, TS_CL"));
+}
+
+QString hoursByPeriodSql(const ChartCriteria& criteria, Period period, Qt::DayOfWeek firstDayOfWeek) {
+    return selectSql(QStringLiteral("%1 AS PERIOD_START, %1").arg(periodExpression(period, firstDayOfWeek)),
+                     whereClause(criteria), QStringLiteral("PERIOD_START"));
+}
+
+QString totalsSql(const ChartCriteria& criteria) {
+    return QStringLiteral(
+               "SELECT COUNT(DISTINCT CASE WHEN %1 <> 0 THEN TS_StartDate END),\r\n%2\r\nFROM %3\r\n%4")
+        .arg(QLatin1String(kMinutes), sumColumns(), QLatin1String(kFrom), whereClause(criteria));
+}
+
 std::vector<AggregateRow> hoursByClient(SQLite::Database& db, const QString& dataFolder,
                                         const ChartCriteria& criteria) {
-    std::vector<AggregateRow> rows = readRows(
-        db, dataFolder,
-        selectSql(QStringLiteral("TS_CL, CL_Name"), whereClause(criteria), QStringLiteral("TS_CL")), 2);
+    std::vector<AggregateRow> rows = readRows(db, dataFolder, hoursByClientSql(criteria), 2);
     sortByHours(rows);
     return rows;
 }
 
 std::vector<AggregateRow> hoursByProject(SQLite::Database& db, const QString& dataFolder,
                                          const ChartCriteria& criteria) {
-    // By the timesheet's own client too: the Timesheets page finds a row by it.
-    std::vector<AggregateRow> rows =
-        readRows(db, dataFolder,
-                 selectSql(QStringLiteral("TS_PR, PR_Name, TS_CL, CL_Name"), whereClause(criteria),
-                           QStringLiteral("TS_PR, TS_CL")),
-                 4);
+    std::vector<AggregateRow> rows = readRows(db, dataFolder, hoursByProjectSql(criteria), 4);
     sortByHours(rows);
     return rows;
 }
@@ -122,12 +136,8 @@ std::vector<AggregateRow> hoursByProject(SQLite::Database& db, const QString& da
 std::vector<AggregateRow> hoursByPeriod(SQLite::Database& db, const QString& dataFolder,
                                         const ChartCriteria& criteria, Period period,
                                         Qt::DayOfWeek firstDayOfWeek) {
-    const QString start = periodExpression(period, firstDayOfWeek);
     std::vector<AggregateRow> rows =
-        readRows(db, dataFolder,
-                 selectSql(QStringLiteral("%1 AS PERIOD_START, %1").arg(start), whereClause(criteria),
-                           QStringLiteral("PERIOD_START")),
-                 2);
+        readRows(db, dataFolder, hoursByPeriodSql(criteria, period, firstDayOfWeek), 2);
     std::sort(rows.begin(), rows.end(),
               [](const AggregateRow& a, const AggregateRow& b) { return a.key < b.key; });
     return rows;
@@ -142,10 +152,7 @@ double Totals::averageMinutesPerDayWorked() const {
 }
 
 Totals totals(SQLite::Database& db, const QString& dataFolder, const ChartCriteria& criteria) {
-    const QString sqlText =
-        QStringLiteral(
-            "SELECT COUNT(DISTINCT CASE WHEN %1 <> 0 THEN TS_StartDate END),\r\n%2\r\nFROM %3\r\n%4")
-            .arg(QLatin1String(kMinutes), sumColumns(), QLatin1String(kFrom), whereClause(criteria));
+    const QString sqlText = totalsSql(criteria);
     Totals result;
     try {
         SQLite::Statement query(db, sqlText.toStdString());

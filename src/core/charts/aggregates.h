@@ -64,6 +64,12 @@ struct Totals {
 };
 Totals totals(SQLite::Database& db, const QString& dataFolder, const ChartCriteria& criteria);
 
+// The statements the functions above run, for tools that run them elsewhere (the benchmarks).
+QString hoursByClientSql(const ChartCriteria& criteria);
+QString hoursByProjectSql(const ChartCriteria& criteria);
+QString hoursByPeriodSql(const ChartCriteria& criteria, Period period, Qt::DayOfWeek firstDayOfWeek);
+QString totalsSql(const ChartCriteria& criteria);
+
 // The `count` rows with the most hours as they are, and the rest added into one more row with an
 // empty key and `otherLabel`; the rows as they are when there are no more than count + 1.
 std::vector<AggregateRow> topWithOther(const std::vector<AggregateRow>& rows, std::size_t count,

@@ -66,6 +66,24 @@ DayRange periodDays(QDate start, Period period, const ChartCriteria& criteria) {
     return {std::max(start, criteria.start), std::min(last, criteria.end)};
 }
 
+DayRange quickRange(QuickRange range, QDate today, Qt::DayOfWeek firstDayOfWeek) {
+    const QDate week = periodStart(today, Period::Week, firstDayOfWeek);
+    const QDate month(today.year(), today.month(), 1);
+    switch (range) {
+    case QuickRange::ThisWeek:
+        return {week, week.addDays(6)};
+    case QuickRange::LastWeek:
+        return {week.addDays(-7), week.addDays(-1)};
+    case QuickRange::ThisMonth:
+        return {month, month.addMonths(1).addDays(-1)};
+    case QuickRange::LastMonth:
+        return {month.addMonths(-1), month.addDays(-1)};
+    case QuickRange::ThisYear:
+        return {QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)};
+    }
+    return {today, today};
+}
+
 listcriteria::TimesheetCriteria timesheetCriteria(const ChartCriteria& criteria, const QString& projectKey) {
     listcriteria::TimesheetCriteria search;
     search.clientKey = criteria.clientKey;

@@ -43,6 +43,10 @@ struct DayRange {
 };
 DayRange periodDays(QDate start, Period period, const ChartCriteria& criteria);
 
+// The ranges offered as quick choices, reckoned from today.
+enum class QuickRange { ThisWeek, LastWeek, ThisMonth, LastMonth, ThisYear };
+DayRange quickRange(QuickRange range, QDate today, Qt::DayOfWeek firstDayOfWeek);
+
 // The Timesheets page's search for the same rows: the client and the days (the page has no
 // "billable only"). A project narrows it to that project and its client.
 listcriteria::TimesheetCriteria timesheetCriteria(const ChartCriteria& criteria,

@@ -15,6 +15,7 @@ class TTimerControl;
 class TGlobalOptions;
 class TShellCommands;
 class TAwayGuard;
+struct TimesheetLink;
 
 // The program's only top-level window: hosts the pages as tabs and runs the start-up and close
 // sequences around them.
@@ -38,6 +39,8 @@ public:
     void OpenPage(const QString& caption);
     // Follows the active tab: its caption, and a close button on every tab but the Timer's.
     void PageControlChange();
+    // Opens the Timesheets page on the rows a chart's bar stands for, already searched.
+    void ShowTimesheets(const TimesheetLink& link);
     // Closes the active page; the Timer page cannot be closed.
     void CaptionPanelButtonClick();
 

@@ -5,6 +5,7 @@
 #include "core/settings/globaloptions.h"
 #include "gui/app/shellcommands.h"
 #include "gui/app/trayicon.h"
+#include "gui/charts/chartspage.h"
 #include "gui/common/actions.h"
 #include "gui/common/captionpanel.h"
 #include "gui/common/images.h"
@@ -26,6 +27,7 @@ struct PageEntry {
     const char* actionName;
     const char* caption;
     const char* tableName;
+    const char* hint = nullptr;
 };
 
 // In the order of the button bar.
@@ -36,6 +38,8 @@ const PageEntry kPages[] = {
     {"TimesheetPage", QT_TRANSLATE_NOOP("TMainForm", "Timesheets"), "Timesheet"},
     {"AccountPage", QT_TRANSLATE_NOOP("TMainForm", "DRs/CRs"), "Account"},
     {"VehiclePage", QT_TRANSLATE_NOOP("TMainForm", "Vehicles"), "Vehicle"},
+    {"ChartsPage", QT_TRANSLATE_NOOP("TMainForm", "Charts"), "Timesheet",
+     QT_TRANSLATE_NOOP("TMainForm", "View charts of hours and amounts.")},
 };
 
 const PageEntry* findPage(const QString& caption) {
@@ -62,7 +66,8 @@ void TMainForm::setUpPageActions() {
     ButtonBar->addWidget(title);
     for (const PageEntry& entry : kPages) {
         const QString caption = tr(entry.caption);
-        QAction* action = MakeAction(this, entry.actionName, caption);
+        QAction* action =
+            MakeAction(this, entry.actionName, caption, entry.hint ? tr(entry.hint) : QString());
         action->setIcon(PageImage(caption));
         connect(action, &QAction::triggered, this, [this, caption] { OpenPage(caption); });
         PageActions << action;
@@ -71,6 +76,15 @@ void TMainForm::setUpPageActions() {
             button->setMinimumSize(60, 40);
     }
     addToolBar(Qt::LeftToolBarArea, ButtonBar);
+    // The Charts page is also on the tool bar, before its closing Exit.
+    if (auto* toolBar = findChild<QToolBar*>(QStringLiteral("ToolBar1"), Qt::FindDirectChildrenOnly)) {
+        QAction* charts = PageActions.constLast();
+        const QList<QAction*> tools = toolBar->actions();
+        const qsizetype exit = tools.indexOf(CloseExit);
+        QAction* before = exit > 0 && tools.at(exit - 1)->isSeparator() ? tools.at(exit - 1) : nullptr;
+        toolBar->insertSeparator(before);
+        toolBar->insertAction(before, charts);
+    }
 }
 
 void TMainForm::OpenPage(const QString& caption) {
@@ -124,7 +138,22 @@ QWidget* TMainForm::createPage(const QString& caption) {
         return CreatePage<TListGeneralLedger>(table, PageControl, data_, options);
     if (name == QLatin1String("VehiclePage"))
         return CreatePage<TListVehicles>(table, PageControl, data_, options);
+    if (name == QLatin1String("ChartsPage")) {
+        auto* page = CreatePage<TChartsPage>(table, PageControl, data_);
+        connect(page, &TChartsPage::timesheetsRequested, this, &TMainForm::ShowTimesheets);
+        return page;
+    }
     return nullptr;
+}
+
+void TMainForm::ShowTimesheets(const TimesheetLink& link) {
+    OpenPage(tr("Timesheets"));
+    for (int i = 0; i < PageControl->count(); ++i)
+        if (auto* page = qobject_cast<TListTimesheets*>(PageControl->widget(i))) {
+            page->ShowRows(link.clientKey, link.clientName, link.projectKey, link.projectName,
+                           datetime::fromDate(link.first), datetime::fromDate(link.last));
+            return;
+        }
 }
 
 void TMainForm::PageControlChange() {

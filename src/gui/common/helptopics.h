@@ -27,5 +27,6 @@ constexpr int kProjectSelection = 23;
 constexpr int kLookupListEditor = 24;
 
 constexpr int kTimerPage = 50;
+constexpr int kChartsPage = 51;
 
 } // namespace helptopic

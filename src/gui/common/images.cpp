@@ -65,6 +65,7 @@ QIcon ActionImage(const QString& actionName) {
         {QStringLiteral("InterruptAction"), QStringLiteral("emblem-important")},
         {QStringLiteral("ResetAction"), QStringLiteral("view-refresh")},
         {QStringLiteral("RefreshTreeAction"), QStringLiteral("view-refresh")},
+        {QStringLiteral("ChartsPage"), QStringLiteral("x-office-presentation")},
     };
     if (const auto index = byIndex.constFind(actionName); index != byIndex.constEnd())
         return ImageListIcon(*index);
@@ -79,7 +80,9 @@ QIcon PageImage(const QString& caption) {
         {QStringLiteral("Timesheets"), 3}, {QStringLiteral("DRs/CRs"), 11}, {QStringLiteral("Vehicles"), 12},
     };
     const auto index = byCaption.constFind(caption);
-    return index == byCaption.constEnd() ? QIcon() : ImageListIcon(*index);
+    if (index == byCaption.constEnd())
+        return caption == QLatin1String("Charts") ? ActionImage(QStringLiteral("ChartsPage")) : QIcon();
+    return ImageListIcon(*index);
 }
 
 QIcon ApplicationIcon() {

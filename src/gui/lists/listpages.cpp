@@ -100,6 +100,17 @@ void TListTimesheets::ClearCriteria() {
     TClientCriteriaList::ClearCriteria();
 }
 
+void TListTimesheets::ShowRows(const QString& clientKey, const QString& clientName, const QString& projectKey,
+                               const QString& projectName, TDateTime startDate, TDateTime endDate) {
+    ClientKey = clientKey;
+    ProjectKey = projectKey;
+    CL_Name->setText(clientName);
+    PR_Name->setText(projectName);
+    TS_StartDate->setDate(startDate);
+    TS_EndDate->setDate(endDate);
+    FindRecords();
+}
+
 bool TListTimesheets::HasOtherCriteria() {
     return TClientCriteriaList::HasOtherCriteria() || TS_StartDate->date() || TS_EndDate->date();
 }

@@ -64,6 +64,10 @@ public:
     void FindRecords() override;
     void ClearCriteria() override;
     bool HasOtherCriteria() override;
+    // Searches for the rows of a client (and of one of its projects) between two days, the boxes
+    // showing the choice as if made through the project tree.
+    void ShowRows(const QString& clientKey, const QString& clientName, const QString& projectKey,
+                  const QString& projectName, TDateTime startDate, TDateTime endDate);
 };
 
 class TListGeneralLedger : public TClientCriteriaList {

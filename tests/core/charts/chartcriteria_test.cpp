@@ -57,3 +57,22 @@ TEST(ChartCriteriaTest, PeriodDaysStayWithinTheRange) {
     EXPECT_EQ(day.first, QDate(2024, 1, 10));
     EXPECT_EQ(day.last, QDate(2024, 1, 10));
 }
+
+TEST(ChartCriteriaTest, QuickRangesAreReckonedFromToday) {
+    const QDate today(2024, 3, 6); // a Wednesday
+    const struct {
+        QuickRange range;
+        QDate first, last;
+    } cases[] = {
+        {QuickRange::ThisWeek, QDate(2024, 3, 4), QDate(2024, 3, 10)},
+        {QuickRange::LastWeek, QDate(2024, 2, 26), QDate(2024, 3, 3)},
+        {QuickRange::ThisMonth, QDate(2024, 3, 1), QDate(2024, 3, 31)},
+        {QuickRange::LastMonth, QDate(2024, 2, 1), QDate(2024, 2, 29)},
+        {QuickRange::ThisYear, QDate(2024, 1, 1), QDate(2024, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        const DayRange days = quickRange(c.range, today, Qt::Monday);
+        EXPECT_EQ(days.first, c.first) << int(c.range);
+        EXPECT_EQ(days.last, c.last) << int(c.range);
+    }
+}

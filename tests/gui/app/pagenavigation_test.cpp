@@ -40,7 +40,8 @@ TEST(PageNavigation, ButtonBarOpensEachPageOnce) {
     QStringList captions;
     for (QAction* action : f.window.PageActions)
         captions << action->text();
-    EXPECT_EQ(captions, (QStringList{"Timer", "Clients", "Projects", "Timesheets", "DRs/CRs", "Vehicles"}));
+    EXPECT_EQ(captions,
+              (QStringList{"Timer", "Clients", "Projects", "Timesheets", "DRs/CRs", "Vehicles", "Charts"}));
     EXPECT_EQ(f.window.ButtonBar->windowTitle(), QStringLiteral("Horalyn Menu"));
 
     for (QAction* action : f.window.PageActions)
@@ -107,6 +108,11 @@ TEST(PageNavigation, ListPagesFitBesideTheTreeAtTheDesignedSize) {
         f.window.PageControl->setCurrentIndex(i);
         QCoreApplication::processEvents();
         auto* list = qobject_cast<TListUserControl*>(f.window.PageControl->widget(i));
+        if (f.window.PageControl->tabText(i) == QLatin1String("Charts")) {
+            const QWidget* page = f.window.PageControl->widget(i);
+            EXPECT_GE(page->width(), page->minimumSizeHint().width());
+            continue;
+        }
         ASSERT_NE(list, nullptr);
         SCOPED_TRACE(list->TableName.toStdString());
         const QRect find(list->ButtonFind->mapTo(&f.window, QPoint(0, 0)), list->ButtonFind->size());

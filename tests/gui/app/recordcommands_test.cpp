@@ -35,8 +35,8 @@ TEST_F(RecordCommandsTest, TheMenusAndTheToolBarOfferTheAddAndListCommands) {
 
     auto* toolBar = window.findChild<QToolBar*>(QStringLiteral("ToolBar1"));
     ASSERT_TRUE(toolBar);
-    EXPECT_EQ(captions(toolBar->actions()),
-              QStringList({"&Client", "&Project", "&Timesheet", "&DR/CR", "&Vehicle", "-", "E&xit"}));
+    EXPECT_EQ(captions(toolBar->actions()), QStringList({"&Client", "&Project", "&Timesheet", "&DR/CR",
+                                                         "&Vehicle", "-", "Charts", "-", "E&xit"}));
 
     auto* tools = window.menuBar()->findChild<QMenu*>(QStringLiteral("ToolsMenu"));
     ASSERT_TRUE(tools);
