@@ -99,13 +99,16 @@ QString periodExpression(Period period, Qt::DayOfWeek firstDayOfWeek) {
 } // namespace
 
 QString hoursByClientSql(const ChartCriteria& criteria) {
-    return selectSql(QStringLiteral("TS_CL, CL_Name"), whereClause(criteria), QStringLiteral("TS_CL"));
+    // Grouped by the joined key, equal to TS_CL: grouped by TS_CL, the planner would read the whole
+    // table in the order of its client index to save the sort, ten seconds instead of a fraction.
+    return selectSql(QStringLiteral("TS_CL, CL_Name"), whereClause(criteria), QStringLiteral("CL_PK"));
 }
 
 QString hoursByProjectSql(const ChartCriteria& criteria) {
     // By the timesheet's own client too: the Timesheets page finds a row by it.
+    // By the joined keys, as by client.
     return selectSql(QStringLiteral("TS_PR, PR_Name, TS_CL, CL_Name"), whereClause(criteria),
-                     QStringLiteral("TS_PR, TS_CL"));
+                     QStringLiteral("PR_PK, CL_PK"));
 }
 
 QString hoursByPeriodSql(const ChartCriteria& criteria, Period period, Qt::DayOfWeek firstDayOfWeek) {

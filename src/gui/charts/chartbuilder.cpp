@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFont>
 #include <QHash>
 #include <QHorizontalStackedBarSeries>
 #include <QSet>
@@ -22,6 +23,13 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(Charts)
 };
+
+// A client's or project's name longer than this is cut, so the bars keep most of the chart's width.
+constexpr qsizetype kLongestName = 28;
+
+QString shortName(const QString& name) {
+    return name.size() <= kLongestName ? name : name.left(kLongestName - 1).trimmed() + QChar(0x2026);
+}
 
 // Past this many bars, only every so many is named on the axis, so the names do not overlap.
 constexpr int kMostNamedBars = 40;
@@ -124,11 +132,18 @@ QChart* groupChart(const QString& title, const Bars& bars) {
     chart->addSeries(series);
     auto* categories = new QBarCategoryAxis;
     categories->append(distinctCategories(reversed.names));
+    // Names are cut here (shortName), where the amount after the name survives the cut.
+    categories->setTruncateLabels(false);
+    QFont small = categories->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    categories->setLabelsFont(small);
     chart->addAxis(categories, Qt::AlignLeft);
     series->attachAxis(categories);
     QValueAxis* hours = hoursAxis(reversed);
     chart->addAxis(hours, Qt::AlignBottom);
     series->attachAxis(hours);
+    // The colours are those of the hours chart's legend; the room goes to the names.
+    chart->legend()->hide();
     return chart;
 }
 
@@ -187,6 +202,8 @@ BuiltChart buildPeriodChart(const charts::ChartData& data, const QString& client
     chart->addSeries(series);
     auto* categories = new QBarCategoryAxis;
     categories->append(distinctCategories(bars.names));
+    // The names of the bars that are named run past their own bar's width, into the unnamed ones'.
+    categories->setTruncateLabels(false);
     if (starts.size() > 14)
         categories->setLabelsAngle(-60);
     chart->addAxis(categories, Qt::AlignBottom);
@@ -205,7 +222,7 @@ BuiltChart buildClientChart(const charts::ChartData& data, const UserFormats& fo
     std::vector<std::optional<TimesheetLink>> links;
     for (const charts::AggregateRow& row : rows) {
         const QString amount = formats.formatCurrency(row.billableAmount);
-        addBar(bars, QStringLiteral("%1  %2").arg(row.label, amount),
+        addBar(bars, QStringLiteral("%1  %2").arg(shortName(row.label), amount),
                barTooltip(row.label, row.billableMinutes, row.unbillableMinutes) + QLatin1Char('\n') +
                    Texts::tr("Billable amount: %1").arg(amount),
                row.billableMinutes, row.unbillableMinutes);
@@ -228,8 +245,8 @@ BuiltChart buildProjectChart(const charts::ChartData& data, const QString& clien
         const QString name = oneClient || row.key.isEmpty()
                                  ? row.label
                                  : QStringLiteral("%1 (%2)").arg(row.label, row.parentLabel);
-        addBar(bars, name, barTooltip(name, row.billableMinutes, row.unbillableMinutes), row.billableMinutes,
-               row.unbillableMinutes);
+        addBar(bars, shortName(name), barTooltip(name, row.billableMinutes, row.unbillableMinutes),
+               row.billableMinutes, row.unbillableMinutes);
         if (row.key.isEmpty())
             links.push_back(std::nullopt);
         else

@@ -191,7 +191,7 @@ void TChartsPage::createCharts() {
     panel->addWidget(SummaryLabel);
     PeriodView = newChartView();
     PeriodView->setObjectName(QStringLiteral("PeriodView"));
-    panel->addWidget(PeriodView, 1);
+    panel->addWidget(PeriodView, 2);
     auto* groups = new QHBoxLayout;
     ClientView = newChartView();
     ClientView->setObjectName(QStringLiteral("ClientView"));
@@ -199,7 +199,7 @@ void TChartsPage::createCharts() {
     ProjectView->setObjectName(QStringLiteral("ProjectView"));
     groups->addWidget(ClientView, 1);
     groups->addWidget(ProjectView, 1);
-    panel->addLayout(groups, 1);
+    panel->addLayout(groups, 3);
     ChartStack->addWidget(ChartPanel);
 
     MessageLabel = new QLabel(ChartStack);
@@ -303,6 +303,9 @@ void TChartsPage::Refresh() {
     });
     job->setGivesWayToMaintenance(true);
     ShowStatus(tr("Reading the charts..."));
+    // A message about other criteria would mislead meanwhile; charts stay until the new ones come.
+    if (ChartStack->currentWidget() == MessageLabel)
+        MessageLabel->setText(tr("Reading the charts..."));
     job->start();
 }
 
