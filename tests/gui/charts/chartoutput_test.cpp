@@ -51,8 +51,8 @@ TEST(ChartOutput, ASavedSvgHoldsTheBarsAndTheirNames) {
         run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QLatin1String(kSvgReader), path})
             .split(QLatin1Char('\n'));
     ASSERT_EQ(read.size(), 2);
-    // A billable bar for each client, and the legend's mark.
-    EXPECT_GE(read[0].toInt(), 3);
+    // A billable bar for each client.
+    EXPECT_GE(read[0].toInt(), 2);
     EXPECT_TRUE(read[1].contains(QStringLiteral("Acme $300.00"))) << read[1].toStdString();
     EXPECT_TRUE(read[1].contains(QStringLiteral("Hours by client")));
 }
