@@ -1,5 +1,7 @@
 #include "gui/app/mainform.h"
+#include "gui/charts/chartbuilder.h"
 #include "gui/common/captionpanel.h"
+#include "gui/common/criteriaboxes.h"
 #include "gui/lists/listpages.h"
 #include "support/guisupport.h"
 #include "support/testsupport.h"
@@ -90,6 +92,24 @@ TEST(PageNavigation, CaptionPanelClosesListPagesButNeverTheTimer) {
     f.window.CaptionPanelButtonClick();
     f.page("Clients")->trigger(); // a closed page is made afresh
     EXPECT_EQ(tabs(f.window), (QStringList{"Timer", "Clients"}));
+}
+
+TEST(PageNavigation, AChartBarOpensTheTimesheetsPageOnItsRows) {
+    MainWindowFixture f;
+    f.window.ShowTimesheets(TimesheetLink{QStringLiteral("C1"), QStringLiteral("Acme"), QStringLiteral("P1"),
+                                          QStringLiteral("Roof"), QDate(2024, 2, 5), QDate(2024, 2, 11)});
+    EXPECT_EQ(f.window.PageControl->tabText(f.window.PageControl->currentIndex()),
+              QStringLiteral("Timesheets"));
+    auto* list = qobject_cast<TListTimesheets*>(f.window.PageControl->currentWidget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->ClientKey, QStringLiteral("C1"));
+    EXPECT_EQ(list->ProjectKey, QStringLiteral("P1"));
+    EXPECT_EQ(list->CL_Name->text(), QStringLiteral("Acme"));
+    const auto* criteria = std::get_if<listcriteria::TimesheetCriteria>(&list->Query().criteria);
+    ASSERT_NE(criteria, nullptr); // already searched
+    EXPECT_EQ(criteria->clientKey, QStringLiteral("C1"));
+    EXPECT_EQ(criteria->startDate, datetime::fromDate(QDate(2024, 2, 5)));
+    EXPECT_EQ(criteria->endDate, datetime::fromDate(QDate(2024, 2, 11)));
 }
 
 } // namespace

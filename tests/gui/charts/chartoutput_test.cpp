@@ -2,8 +2,12 @@
 
 #include "chartsfixture.h"
 #include "core/types/error.h"
+#include "gui/reports/reportpages.h"
+#include "gui/reports/reportpreview.h"
 
+#include <QApplication>
 #include <QChartView>
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -88,6 +92,32 @@ TEST(ChartOutput, ATargetThatCannotBeWrittenFailsClearlyAndLeavesNoFile) {
     }
     EXPECT_EQ(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"taken.svg"});
     EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ChartOutput, CopyPutsTheChartOnTheClipboardAndPrintShowsItInThePreview) {
+    ChartsFixture f;
+    TChartsPage& page = f.open();
+    chartoutput::copy(*page.PeriodView);
+    EXPECT_EQ(QApplication::clipboard()->image().size(), page.PeriodView->size());
+
+    int previews = 0;
+    ModalScope hook([&previews](QDialog& dialog) {
+        auto* preview = qobject_cast<ReportPreviewDialog*>(&dialog);
+        EXPECT_NE(preview, nullptr);
+        if (preview) {
+            ++previews;
+            EXPECT_TRUE(preview->finishLayout());
+            EXPECT_EQ(preview->pages().pageCount(), 1);
+        }
+        return int(QDialog::Rejected);
+    });
+    chartoutput::print(*page.ChartPanel, QStringLiteral("Charts"), &page);
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(f.prompter.errors.isEmpty()) << f.prompter.errors.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
