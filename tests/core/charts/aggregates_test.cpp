@@ -236,3 +236,56 @@ TEST(TopWithOtherTest, KeepsTheLargestAndAddsUpTheRest) {
 }
 
 } // namespace
+
+namespace {
+
+// 20,000 projects, one client holding 99% of the hours: the charts' top 12 and "Other" add up to
+// exactly the whole, nothing counted twice or lost.
+TEST(AggregatesAtScaleTest, TheLargestAndOtherAddUpToTheWhole) {
+    TestDatabase db;
+    constexpr int kProjects = 20000;
+    {
+        SQLite::Transaction transaction(db.data.MainDB.db());
+        insertRow(db.data, "CLIENT", {{"CL_PK", "BIG"}, {"CL_Name", "Big"}});
+        insertRow(db.data, "CLIENT", {{"CL_PK", "SMALL"}, {"CL_Name", "Small"}});
+        for (int i = 0; i < kProjects; ++i) {
+            const QString project = QStringLiteral("P%1").arg(i);
+            const char* client = i == 0 ? "SMALL" : "BIG";
+            insertRow(db.data, "PROJECT", {{"PR_PK", project}, {"PR_Name", project}, {"PR_CL", client}});
+            insertRow(db.data, "TIMESHEET",
+                      {{"TS_PK", QStringLiteral("T%1").arg(i)},
+                       {"TS_CL", client},
+                       {"TS_PR", project},
+                       {"TS_StartDate", "2024-05-01"},
+                       {"TS_EndDate", "2024-05-01"},
+                       {"TS_TotalDuration", i == 0 ? minutes(100) : minutes(i % 500)},
+                       {"TS_Billable", i % 2 == 0},
+                       {"TS_TotalAmount", i}});
+        }
+        transaction.commit();
+    }
+    const ChartCriteria may{QDate(2024, 5, 1), QDate(2024, 5, 31), {}, false};
+    SQLite::Database& connection = db.data.MainDB.db();
+    const Totals all = totals(connection, db.data.MainDB.folder(), may);
+    EXPECT_EQ(all.rowCount, kProjects);
+    for (const auto& rows : {hoursByClient(connection, db.data.MainDB.folder(), may),
+                             hoursByProject(connection, db.data.MainDB.folder(), may)}) {
+        const std::vector<AggregateRow> shown = topWithOther(rows, 12, QStringLiteral("Other"));
+        ASSERT_LE(shown.size(), 13u);
+        Sums sum;
+        for (const AggregateRow& row : shown) {
+            sum.billable += row.billableMinutes;
+            sum.unbillable += row.unbillableMinutes;
+            sum.amount += row.billableAmount.raw();
+            sum.rows += row.rowCount;
+        }
+        EXPECT_EQ(sum,
+                  (Sums{all.billableMinutes, all.unbillableMinutes, all.billableAmount.raw(), all.rowCount}));
+    }
+    const std::vector<AggregateRow> clients = hoursByClient(connection, db.data.MainDB.folder(), may);
+    ASSERT_EQ(clients.size(), 2u);
+    EXPECT_EQ(clients.front().key, "BIG");
+    EXPECT_GT(clients.front().totalMinutes(), 99 * clients.back().totalMinutes());
+}
+
+} // namespace
