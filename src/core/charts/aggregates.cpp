@@ -23,13 +23,18 @@ const char* const kFrom = "TIMESHEET\r\n"
                           "CROSS JOIN PROJECT ON PR_PK = TS_PR\r\n"
                           "CROSS JOIN CLIENT ON CL_PK = TS_CL";
 
-// The sums every aggregate reads, in this order after its own columns.
-QString sumColumns() {
-    return QStringLiteral("IFNULL(SUM(CASE WHEN TS_Billable = 1 THEN %1 END), 0),\r\n"
-                          "IFNULL(SUM(CASE WHEN TS_Billable = 1 THEN NULL ELSE %1 END), 0),\r\n"
-                          "IFNULL(SUM(CASE WHEN TS_Billable = 1 THEN TS_TotalAmount END), 0),\r\n"
-                          "COUNT(*)")
-        .arg(QLatin1String(kMinutes));
+// The sums every aggregate reads, in this order after its own columns; named when an outer
+// statement adds them up again.
+QString sumColumns(bool named = false) {
+    const auto name = [named](const char* alias) {
+        return named ? QStringLiteral(" AS ") + QLatin1String(alias) : QString();
+    };
+    return QStringLiteral("IFNULL(SUM(CASE WHEN TS_Billable = 1 THEN %1 END), 0)%2,\r\n"
+                          "IFNULL(SUM(CASE WHEN TS_Billable = 1 THEN NULL ELSE %1 END), 0)%3,\r\n"
+                          "IFNULL(SUM(CASE WHEN TS_Billable = 1 THEN TS_TotalAmount END), 0)%4,\r\n"
+                          "COUNT(*)%5")
+        .arg(QLatin1String(kMinutes), name("SUM_BILLABLE"), name("SUM_UNBILLABLE"), name("SUM_AMOUNT"),
+             name("SUM_ROWS"));
 }
 
 // The search of the Timesheets page for the same client and days, and the billable flag.
@@ -96,19 +101,37 @@ QString periodExpression(Period period, Qt::DayOfWeek firstDayOfWeek) {
     return QStringLiteral("TS_StartDate");
 }
 
+// The sums of each project and client pair, added up over the timesheets alone and only then
+// joined to the pair's names: a year's hundred thousand rows are grouped on the timesheet's own
+// columns, and the twenty thousand pairs at most are looked up once each instead of once a row.
+// The inner join still leaves out the rows whose project or client is gone, as the Timesheets page
+// does. The unary plus keeps the planner on the dates' index: grouped by the plain columns, it would
+// read the whole table in the order of the client and project index to save the sort.
+QString projectSumsJoined(const ChartCriteria& criteria) {
+    return QStringLiteral(
+               "(SELECT TS_PR, TS_CL,\r\n%1\r\nFROM TIMESHEET\r\n%2GROUP BY +TS_PR, +TS_CL) AS SUMS\r\n"
+               "CROSS JOIN PROJECT ON PR_PK = TS_PR\r\n"
+               "CROSS JOIN CLIENT ON CL_PK = TS_CL")
+        .arg(sumColumns(true), whereClause(criteria));
+}
+
 } // namespace
 
 QString hoursByClientSql(const ChartCriteria& criteria) {
-    // Grouped by the joined key, equal to TS_CL: grouped by TS_CL, the planner would read the whole
-    // table in the order of its client index to save the sort, ten seconds instead of a fraction.
-    return selectSql(QStringLiteral("TS_CL, CL_Name"), whereClause(criteria), QStringLiteral("CL_PK"));
+    // The clients' sums from their projects' sums: grouped by CL_PK, the planner would read the
+    // whole table in the order of its client index to save the sort, ten seconds for a year.
+    return QStringLiteral(
+               "SELECT TS_CL, CL_Name,\r\nSUM(SUM_BILLABLE), SUM(SUM_UNBILLABLE), SUM(SUM_AMOUNT), "
+               "SUM(SUM_ROWS)\r\nFROM %1\r\nGROUP BY CL_PK")
+        .arg(projectSumsJoined(criteria));
 }
 
 QString hoursByProjectSql(const ChartCriteria& criteria) {
     // By the timesheet's own client too: the Timesheets page finds a row by it.
-    // By the joined keys, as by client.
-    return selectSql(QStringLiteral("TS_PR, PR_Name, TS_CL, CL_Name"), whereClause(criteria),
-                     QStringLiteral("PR_PK, CL_PK"));
+    return QStringLiteral(
+               "SELECT TS_PR, PR_Name, TS_CL, CL_Name,\r\nSUM_BILLABLE, SUM_UNBILLABLE, SUM_AMOUNT, "
+               "SUM_ROWS\r\nFROM %1")
+        .arg(projectSumsJoined(criteria));
 }
 
 QString hoursByPeriodSql(const ChartCriteria& criteria, Period period, Qt::DayOfWeek firstDayOfWeek) {
