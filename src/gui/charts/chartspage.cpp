@@ -1,6 +1,7 @@
 #include "chartspage.h"
 
 #include "core/data/datamodule.h"
+#include "core/maintenance/maintenancestate.h"
 #include "core/types/clock.h"
 #include "core/types/userformats.h"
 #include "gui/charts/chartoutput.h"
@@ -46,6 +47,13 @@ TChartsPage::TChartsPage(const QString& tableName, QWidget* parent, TdmData& dat
     createActions();
     createSearchBox();
     createCharts();
+    // A restore or repair may have put other files in place: the reader opened before maintenance
+    // still sees the old ones, so the charts are read afresh on a new reader. This also supersedes
+    // the run the job would restart on its old reader.
+    connect(&MaintenanceState::instance(), &MaintenanceState::runningChanged, this, [this](bool running) {
+        if (!running)
+            Refresh();
+    });
 }
 
 TChartsPage::~TChartsPage() = default;

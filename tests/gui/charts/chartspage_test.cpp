@@ -1,5 +1,7 @@
 #include "chartsfixture.h"
 #include "core/charts/chartcriteria.h"
+#include "core/maintenance/backup.h"
+#include "core/maintenance/maintenancestate.h"
 #include "gui/common/criteriaboxes.h"
 #include "gui/lists/listpages.h"
 #include "gui/reports/errorindicator.h"
@@ -41,6 +43,31 @@ TEST(ChartsPage, OpensOnTheCurrentMonthAndDrawsItsRows) {
     // The largest client at the top: the axis lists its categories from the bottom.
     EXPECT_EQ(categories(page.ClientView), (QStringList{"Birch  $100.00", "Acme  $300.00"}));
     EXPECT_TRUE(f.prompter.errors.isEmpty());
+}
+
+TEST(ChartsPage, TheEndOfMaintenanceReadsTheRestoredFiles) {
+    ChartsFixture f;
+    TChartsPage& page = f.open();
+    const QString dataFolder = f.db.data.MainDB.folder();
+    TempFolder backup;
+    CopyDataFiles(f.db.data, false, dataFolder, backup.path(), {});
+    insertRow(f.db.data, "TIMESHEET",
+              {{"TS_PK", "T6"},
+               {"TS_CL", "C1"},
+               {"TS_PR", "P1"},
+               {"TS_StartDate", "2024-02-07"},
+               {"TS_EndDate", "2024-02-07"},
+               {"TS_TotalDuration", 1 / 24.0},
+               {"TS_Billable", false}});
+    page.Refresh();
+    f.drawn();
+    ASSERT_EQ(page.Shown()->totals.totalMinutes(), 7 * 60);
+    {
+        const MaintenanceRunning running;
+        CopyDataFiles(f.db.data, true, dataFolder, backup.path(), {});
+    }
+    f.drawn();
+    EXPECT_EQ(page.Shown()->totals.totalMinutes(), 6 * 60);
 }
 
 TEST(ChartsPage, QuickChoicesSetTheRange) {
