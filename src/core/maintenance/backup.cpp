@@ -125,6 +125,16 @@ bool unchangedSinceBackup(const ManifestEntry* recorded, const std::optional<Tab
     }
 }
 
+bool sameEntries(const std::vector<ManifestEntry>& first, const std::vector<ManifestEntry>& second) {
+    if (first.size() != second.size())
+        return false;
+    for (size_t i = 0; i < first.size(); ++i)
+        if (first[i].fileName != second[i].fileName || first[i].size != second[i].size ||
+            first[i].checksum != second[i].checksum || first[i].source != second[i].source)
+            return false;
+    return true;
+}
+
 // The check of one copy, made on a thread of its own while the next table is copied.
 struct CopyCheck {
     std::optional<QString> problem;
@@ -317,6 +327,10 @@ void copyTables(const QString& source, const QString& destination, bool restore,
             throw writeError(made.entries[copied[i]].fileName, error.message());
         }
     }
+    // A backup that copied nothing leaves the folder as it is: its manifest still describes it, and
+    // the time it records is when that set was made.
+    if (!restore && copies.empty() && recorded && sameEntries(recorded->entries, made.entries))
+        return;
     if (!restore) {
         // Last in the set, so a manifest in place always describes the files beside it.
         try {

@@ -248,3 +248,14 @@ TEST_F(BackupManifestTest, ABackupFolderWithoutManifestStillRestores) {
     EXPECT_EQ(snapshot(dataFolder), saved);
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 1);
 }
+
+TEST_F(BackupManifestTest, ABackupAfterNoChangeWritesNothing) {
+    backup();
+    const auto tables = inodes(backupFolder);
+    const ino_t manifest = statOf(backupFolder + kManifest).st_ino;
+    const QByteArray recorded = readFile(backupFolder + kManifest);
+    backup();
+    EXPECT_EQ(inodes(backupFolder), tables);
+    EXPECT_EQ(statOf(backupFolder + kManifest).st_ino, manifest);
+    EXPECT_EQ(readFile(backupFolder + kManifest), recorded);
+}
