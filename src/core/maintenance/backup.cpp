@@ -4,20 +4,25 @@
 #include "core/data/datamodule.h"
 #include "core/data/schema.h"
 #include "core/data/tablecheck.h"
+#include "core/maintenance/backupmanifest.h"
 #include "core/maintenance/fileoperations.h"
 #include "core/maintenance/journal.h"
 #include "core/maintenance/upgrade.h"
+#include "core/types/clock.h"
 #include "core/types/error.h"
 #include "core/types/paths.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <SQLiteCpp/Database.h>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace fileops;
@@ -27,12 +32,14 @@ namespace maintenance {
 namespace {
 
 // Makes the copy of one table file in the destination folder, as a partial file on its way to disk.
-using CopyMaker = std::function<WrittenCopy(PartialFiles& partials, const TableDef& table,
-                                            const QString& sourcePath, const QString& folder)>;
+// Adds the bytes it writes to `checksum` when it sees them; otherwise leaves it untouched.
+using CopyMaker =
+    std::function<WrittenCopy(PartialFiles& partials, const TableDef& table, const QString& sourcePath,
+                              const QString& folder, Checksum& checksum)>;
 
 WrittenCopy copyFileBytes(PartialFiles& partials, const TableDef& table, const QString& sourcePath,
-                          const QString& folder) {
-    return startCopy(partials, sourcePath, folder, table.qfileName());
+                          const QString& folder, Checksum& checksum) {
+    return startCopy(partials, sourcePath, folder, table.qfileName(), &checksum);
 }
 
 // The table as one reading of the engine sees it, page by page: whatever the program writes
@@ -75,20 +82,141 @@ WrittenCopy copyThroughEngine(SQLite::Database& reader, PartialFiles& partials, 
     return copy;
 }
 
+QString manifestPath(const QString& folder) {
+    return folder + QLatin1String(kManifestName);
+}
+
+// The manifest of a backup folder: whether a file of that name stands there, and its contents
+// when they read as a whole manifest.
+struct FoundManifest {
+    std::optional<BackupManifest> manifest;
+    bool present = false;
+};
+
+FoundManifest readManifest(const QString& folder) {
+    FoundManifest found;
+    QFile file(manifestPath(folder));
+    if (!file.exists())
+        return found;
+    found.present = true;
+    if (file.open(QIODevice::ReadOnly))
+        found.manifest = BackupManifest::parse(file.read(1024 * 1024));
+    return found;
+}
+
+// Whether the engine's log beside a table file holds writes the file itself does not show.
+bool hasLoggedWrites(const QString& path) {
+    return QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+}
+
+// A table whose data file looks as it did when it was last backed up, and whose backup copy is
+// still the one recorded, needs no new copy. The time alone never decides: size and change
+// counter must agree too, and any doubt makes a copy.
+bool unchangedSinceBackup(const ManifestEntry* recorded, const std::optional<TableSignature>& now,
+                          const QString& sourcePath, const QString& backupPath) {
+    if (!recorded || !now || *now != recorded->source || hasLoggedWrites(sourcePath) ||
+        QFileInfo(backupPath).size() != recorded->size || !QFileInfo(backupPath).isFile())
+        return false;
+    try {
+        return checksumOfFile(backupPath) == recorded->checksum;
+    } catch (const HoralynError& error) {
+        qCWarning(lcMaintenance) << "cannot read the backup copy" << backupPath << error.message();
+        return false;
+    }
+}
+
+bool sameEntries(const std::vector<ManifestEntry>& first, const std::vector<ManifestEntry>& second) {
+    if (first.size() != second.size())
+        return false;
+    for (size_t i = 0; i < first.size(); ++i)
+        if (first[i].fileName != second[i].fileName || first[i].size != second[i].size ||
+            first[i].checksum != second[i].checksum || first[i].source != second[i].source)
+            return false;
+    return true;
+}
+
+// The check of one copy, made on a thread of its own while the next table is copied.
+struct CopyCheck {
+    std::optional<QString> problem;
+    QString checksum; // filled when the copy did not sum its bytes itself
+};
+
+std::future<CopyCheck> startCheck(const QString& path, const QString& sqlName, bool sumBytes) {
+    return std::async(std::launch::async, [path, sqlName, sumBytes] {
+        CopyCheck result;
+        if (sumBytes) {
+            try {
+                result.checksum = checksumOfFile(path);
+            } catch (const HoralynError& error) {
+                result.problem = error.message();
+                return result;
+            }
+        }
+        result.problem = checkTableFile(path, sqlName);
+        return result;
+    });
+}
+
+// Writes the manifest as a partial file beside its final name, flushed, for the set's replace.
+QString writeManifest(PartialFiles& partials, const QString& folder, const BackupManifest& manifest) {
+    QString path;
+    FileHandle file(partials.create(folder, QLatin1String(kManifestName), path));
+    const QByteArray bytes = manifest.serialized();
+    step();
+    if (::write(file.get(), bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size())
+        throw HoralynError(systemText(errno));
+    step();
+    if (::fsync(file.get()) != 0)
+        throw HoralynError(systemText(errno));
+    if (const int error = file.close())
+        throw HoralynError(systemText(error));
+    return path;
+}
+
 // sourceInUse: the source tables are attached to the program's connection, which checked each
 // file as ours when it attached it and settles a journal whenever it reads; opening them again
-// here would only meet the program's own writes as locks.
+// here would only meet the program's own writes as locks. sumsBytes: the copy maker adds the bytes
+// it copies to the checksum; otherwise the copy is read back for it.
 void copyTables(const QString& source, const QString& destination, bool restore,
-                const MaintenanceStatus& status, const CopyMaker& makeCopy, bool sourceInUse = false) {
+                const MaintenanceStatus& status, const CopyMaker& makeCopy, bool sumsBytes,
+                bool sourceInUse = false) {
     const QString from = paths::withDelimiter(source);
     const QString to = paths::withDelimiter(destination);
     const QString unchanged =
         restore ? QCoreApplication::translate("Maintenance", "No data file was changed.")
                 : QCoreApplication::translate("Maintenance", "The backup folder was not changed.");
 
+    // A restore takes only the set its manifest describes; a backup folder from before manifests
+    // restores as it always did. A backup starts a new set over a manifest it cannot read.
+    const FoundManifest previous = readManifest(restore ? from : to);
+    if (restore && previous.present) {
+        bool whole = previous.manifest.has_value();
+        for (const TableDef& table : schema::tables())
+            whole = whole && previous.manifest->find(table.qfileName());
+        if (!whole)
+            throw HoralynError(
+                QCoreApplication::translate(
+                    "Maintenance", "Cannot restore: the backup record %1 is damaged or was changed. %2")
+                    .arg(native(manifestPath(from)), unchanged));
+    }
+    if (!restore && previous.present && !previous.manifest)
+        qCWarning(lcMaintenance) << "the backup record" << manifestPath(to)
+                                 << "cannot be read; every table is copied";
+    const BackupManifest* recorded = previous.manifest ? &*previous.manifest : nullptr;
+
+    BackupManifest made;
+    made.made = Clock::current().now();
     PartialFiles partials;
     std::vector<WrittenCopy> copies;
     std::vector<Replacement> replacements;
+    std::vector<size_t> copied; // the entries of `made` whose tables were copied
+    std::future<CopyCheck> pending;
+    size_t pendingEntry = 0;
+    auto progressText = [restore](const QString& name) {
+        return (restore ? QCoreApplication::translate("Maintenance", "Restoring ")
+                        : QCoreApplication::translate("Maintenance", "Backing up ")) +
+               name;
+    };
     auto writeError = [&](const QString& name, const QString& reason) {
         return HoralynError(
             restore
@@ -97,11 +225,34 @@ void copyTables(const QString& source, const QString& destination, bool restore,
                 : QCoreApplication::translate("Maintenance", "Cannot write the backup of %1 to %2: %3. %4")
                       .arg(name, native(to), reason, unchanged));
     };
+    auto damaged = [&](const QString& name, const QString& sourcePath, const QString& problem) {
+        return HoralynError(
+            restore ? QCoreApplication::translate(
+                          "Maintenance", "Cannot restore: the backup table %1 in %2 is damaged (%3). %4")
+                          .arg(name, native(from), problem, unchanged)
+                    : QCoreApplication::translate("Maintenance",
+                                                  "Cannot back up %1: the data file %2 is damaged (%3). %4 "
+                                                  "Repair the data files first.")
+                          .arg(name, native(sourcePath), problem, unchanged));
+    };
+    // The check of the table copied before: its result is needed before its entry is final.
+    auto settlePending = [&] {
+        if (!pending.valid())
+            return;
+        CopyCheck result = pending.get();
+        ManifestEntry& entry = made.entries[pendingEntry];
+        if (result.problem) {
+            // The panel names the table the operation stopped at, not the one copied meanwhile.
+            show(status, progressText(entry.fileName));
+            throw damaged(entry.fileName, datafiles::resolve(from, entry.fileName), *result.problem);
+        }
+        if (!sumsBytes)
+            entry.checksum = result.checksum;
+    };
+
     for (const TableDef& table : schema::tables()) {
         const QString name = table.qfileName();
-        show(status, (restore ? QCoreApplication::translate("Maintenance", "Restoring ")
-                              : QCoreApplication::translate("Maintenance", "Backing up ")) +
-                         name);
+        show(status, progressText(name));
         const QString sourcePath = datafiles::resolve(from, name);
         if (!QFileInfo(sourcePath).isFile())
             throw HoralynError(
@@ -125,34 +276,71 @@ void copyTables(const QString& source, const QString& destination, bool restore,
             if (!verdict.usable())
                 problem = verdict.problem;
         }
-        if (!problem) {
-            try {
-                copies.push_back(makeCopy(partials, table, sourcePath, to));
-            } catch (const HoralynError& error) {
-                throw writeError(name, error.message());
-            }
-            // What is checked is the copy that will be kept; the disk writes it meanwhile.
-            problem = checkTableFile(copies.back().path, table.qsqlName());
-        }
         if (problem)
-            throw HoralynError(
-                restore ? QCoreApplication::translate(
-                              "Maintenance", "Cannot restore: the backup table %1 in %2 is damaged (%3). %4")
-                              .arg(name, native(from), *problem, unchanged)
-                        : QStringLiteral(
-                              "Cannot back up %1: the data file %2 is damaged (%3). %4 Repair the data "
-                              "files first.")
-                              .arg(name, native(sourcePath), *problem, unchanged));
-        replacements.push_back({copies.back().path, datafiles::resolve(to, name)});
+            throw damaged(name, sourcePath, *problem);
+
+        ManifestEntry entry;
+        entry.fileName = name;
+        const std::optional<TableSignature> signature = signatureOf(sourcePath);
+        if (signature)
+            entry.source = *signature;
+        const QString targetPath = datafiles::resolve(to, name);
+        if (!restore && recorded &&
+            unchangedSinceBackup(recorded->find(name), signature, sourcePath, targetPath)) {
+            qCDebug(lcMaintenance) << name << "is unchanged since the last backup; not copied";
+            made.entries.push_back(*recorded->find(name));
+            continue;
+        }
+        Checksum checksum;
+        try {
+            copies.push_back(makeCopy(partials, table, sourcePath, to, checksum));
+        } catch (const HoralynError& error) {
+            throw writeError(name, error.message());
+        }
+        entry.size = QFileInfo(copies.back().path).size();
+        if (sumsBytes)
+            entry.checksum = checksum.text();
+        if (restore && recorded) {
+            const ManifestEntry* expected = recorded->find(name);
+            if (entry.size != expected->size || entry.checksum != expected->checksum)
+                throw HoralynError(
+                    QCoreApplication::translate(
+                        "Maintenance",
+                        "Cannot restore: the backup table %1 in %2 was damaged, changed or replaced after "
+                        "the backup; it does not match the backup record %3. %4")
+                        .arg(name, native(from), native(manifestPath(from)), unchanged));
+        }
+        made.entries.push_back(entry);
+        // What is checked is the copy that will be kept, while the next table is copied and the
+        // disk writes this one.
+        settlePending();
+        pending = startCheck(copies.back().path, table.qsqlName(), !sumsBytes);
+        pendingEntry = made.entries.size() - 1;
+        copied.push_back(pendingEntry);
+        replacements.push_back({copies.back().path, targetPath});
     }
+    settlePending();
     for (size_t i = 0; i < copies.size(); ++i) {
         try {
             copies[i].finish();
         } catch (const HoralynError& error) {
-            throw writeError(schema::tables()[i].qfileName(), error.message());
+            throw writeError(made.entries[copied[i]].fileName, error.message());
         }
     }
-    replaceAll(to, replacements, unchanged);
+    // A backup that copied nothing leaves the folder as it is: its manifest still describes it, and
+    // the time it records is when that set was made.
+    if (!restore && copies.empty() && recorded && sameEntries(recorded->entries, made.entries))
+        return;
+    if (!restore) {
+        // Last in the set, so a manifest in place always describes the files beside it.
+        try {
+            replacements.push_back({writeManifest(partials, to, made), manifestPath(to)});
+        } catch (const HoralynError& error) {
+            throw writeError(QLatin1String(kManifestName), error.message());
+        }
+    }
+    if (!replacements.empty())
+        replaceAll(to, replacements, unchanged);
     partials.keepAll();
 }
 
@@ -175,12 +363,12 @@ void copyDataFiles(bool restore, const QString& dataFolder, const QString& backu
     makeBackupFolder(backupFolder);
     RecoverInterruptedMaintenance(dataFolder, backupFolder);
     if (restore) {
-        copyTables(backupFolder, dataFolder, true, status, copyFileBytes);
+        copyTables(backupFolder, dataFolder, true, status, copyFileBytes, true);
         // A set an earlier build backed up is brought up to date as a start would do it, rather
         // than in place, doubled, when it is attached.
         doStartupWork(dataFolder, startupWork(dataFolder), status);
     } else
-        copyTables(dataFolder, backupFolder, false, status, copyFileBytes);
+        copyTables(dataFolder, backupFolder, false, status, copyFileBytes, true);
 }
 
 void backupWhileInUse(SQLite::Database& reader, const QString& dataFolder, const QString& backupFolder,
@@ -194,10 +382,9 @@ void backupWhileInUse(SQLite::Database& reader, const QString& dataFolder, const
     copyTables(
         dataFolder, backupFolder, false, status,
         [&reader](PartialFiles& partials, const TableDef& table, const QString& sourcePath,
-                  const QString& folder) {
-            return copyThroughEngine(reader, partials, table, sourcePath, folder);
-        },
-        true);
+                  const QString& folder,
+                  Checksum&) { return copyThroughEngine(reader, partials, table, sourcePath, folder); },
+        false, true);
 }
 
 } // namespace maintenance

@@ -1,6 +1,7 @@
 #include "core/maintenance/fileoperations.h"
 
 #include "core/data/database.h"
+#include "core/maintenance/backupmanifest.h"
 #include "core/types/error.h"
 #include "core/types/paths.h"
 
@@ -108,11 +109,12 @@ void syncFolder(const QString& folder) {
 
 namespace {
 
-// Copies every byte of one open file into another, in the kernel where it can.
-void copyContents(int in, int out) {
+// Copies every byte of one open file into another, in the kernel where it can. Bytes that are
+// summed pass through memory; a read and a write of them cost no more than the kernel's copy.
+void copyContents(int in, int out, maintenance::Checksum* checksum) {
     qint64 copied = 0;
 #ifdef __linux__
-    for (;;) {
+    while (!checksum) {
         const ssize_t count = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
         if (count > 0) {
             copied += count;
@@ -138,6 +140,8 @@ void copyContents(int in, int out) {
             throw HoralynError(systemText(errno));
         if (count == 0)
             return;
+        if (checksum)
+            checksum->add(buffer.data(), static_cast<size_t>(count));
         for (ssize_t done = 0; done < count;) {
             const ssize_t written = ::write(out, buffer.data() + done, static_cast<size_t>(count - done));
             if (written < 0 && errno == EINTR)
@@ -180,10 +184,11 @@ void WrittenCopy::finish() {
 }
 
 WrittenCopy startCopy(PartialFiles& partials, const QString& source, const QString& folder,
-                      const QString& fileName) {
+                      const QString& fileName, maintenance::Checksum* checksum) {
     FileHandle in(::open(encoded(source).constData(), O_RDONLY | O_CLOEXEC));
     if (!in.valid())
         throw HoralynError(systemText(errno));
+    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     struct stat info {};
     if (::fstat(in.get(), &info) != 0)
         throw HoralynError(systemText(errno));
@@ -191,7 +196,7 @@ WrittenCopy startCopy(PartialFiles& partials, const QString& source, const QStri
     copy.file = FileHandle(partials.create(folder, fileName, copy.path));
     ::fchmod(copy.file.get(), info.st_mode & 0666);
     step();
-    copyContents(in.get(), copy.file.get());
+    copyContents(in.get(), copy.file.get(), checksum);
     struct stat written {};
     if (::fstat(copy.file.get(), &written) != 0)
         throw HoralynError(systemText(errno));

@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+namespace maintenance {
+class Checksum;
+}
+
 // The file system work of the data file operations: copies flushed to disk, renames and links,
 // and the partial files of an operation that is not done yet.
 namespace fileops {
@@ -66,9 +70,10 @@ struct WrittenCopy {
 };
 
 // Copies a file into a new partial file in the folder, with the source's permissions, and starts
-// writing it to the disk; whatever is checked meanwhile overlaps with the disk's work.
+// writing it to the disk; whatever is checked meanwhile overlaps with the disk's work. Every byte
+// copied is also added to `checksum` when one is given.
 WrittenCopy startCopy(PartialFiles& partials, const QString& source, const QString& folder,
-                      const QString& fileName);
+                      const QString& fileName, maintenance::Checksum* checksum = nullptr);
 // Copies a file into a new partial file in the folder and flushes it to disk.
 QString copyToPartial(PartialFiles& partials, const QString& source, const QString& folder,
                       const QString& fileName);

@@ -148,7 +148,8 @@ void removeLeftovers(const QString& folder) {
     static const QRegularExpression leftoverFile(
         QStringLiteral("^((client|project|timesheet|account|vehicle)\\.dat(\\.[A-Za-z0-9]{6}\\.partial(-wal|-"
                        "shm|-journal)?|"
-                       "\\.previous)|replace\\.journal\\.[A-Za-z0-9]{6}\\.partial)$"),
+                       "\\.previous)|replace\\.journal\\.[A-Za-z0-9]{6}\\.partial|"
+                       "backup\\.manifest(\\.[A-Za-z0-9]{6}\\.partial|\\.previous))$"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression repairFolder(QStringLiteral("^\\.repair-[A-Za-z0-9]{6}$"));
     const QDir dir(folder);

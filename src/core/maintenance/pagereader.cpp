@@ -151,6 +151,11 @@ std::optional<QString> PageReader::open() {
     if (headerIntact_)
         markFreePages();
     readBounds();
+    // A damaged free list can name pages still in use: a sound interior page that points to a
+    // page outweighs the list, or the rows on it would be lost.
+    for (quint32 number = 2; number <= pageCount_; ++number)
+        if (free_[number] && bounds_[number].parents > 0)
+            free_[number] = false;
     readIndexEntries();
     return std::nullopt;
 }

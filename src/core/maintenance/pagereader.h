@@ -77,6 +77,16 @@ public:
         }
     }
 
+    // The same for the given table leaf pages only.
+    template <typename Take>
+    void forPages(const std::vector<quint32>& numbers, size_t columns, Take&& take) const {
+        LeafPage leaf;
+        for (const quint32 number : numbers) {
+            readLeaf(number, columns, leaf);
+            take(static_cast<const LeafPage&>(leaf));
+        }
+    }
+
 private:
     const uchar* pageAt(quint32 number) const { return data_ + qint64(number - 1) * pageSize_; }
     // How many pages look like table leaf pages with sound cell pointers at that page size.

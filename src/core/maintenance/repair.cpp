@@ -82,11 +82,8 @@ bool fitsTable(const TableDef& table, const std::vector<StoredValue>& values) {
 // the tree may place its rowid on that page.
 enum class Trust { Vouched, Placed, Unplaced, DamagedButVouched, Damaged };
 
-Trust trustOf(const TableDef& table, const PageReader& reader, const LeafPage& page, const StoredRow& row,
+Trust trustOf(const PageReader& reader, const LeafPage& page, bool intact, const StoredRow& row,
               size_t keyColumn) {
-    bool intact = page.wellFormed;
-    for (const StoredRow& other : page.rows)
-        intact = intact && fitsTable(table, other.values);
     const bool vouched = reader.indexed(row.values[keyColumn].bytes, row.rowid);
     if (!intact || !page.inBounds(row.rowid))
         return vouched ? Trust::DamagedButVouched : Trust::Damaged;
@@ -196,13 +193,38 @@ qint64 recoverRows(const QString& damaged, const QString& rebuilt, const TableDe
     size_t keyColumn = 0;
     while (table.fields[keyColumn].name != std::string_view(table.keyField))
         ++keyColumn;
-    for (const Trust pass :
-         {Trust::Vouched, Trust::Placed, Trust::Unplaced, Trust::DamagedButVouched, Trust::Damaged})
-        reader.forEachPage(table.fields.size(), [&](const LeafPage& page) {
-            for (const StoredRow& row : page.rows)
-                if (fitsTable(table, row.values) && trustOf(table, reader, page, row, keyColumn) == pass)
-                    add(row);
-        });
+    // One reading of every page adds the most trusted rows and notes the pages that hold rows of
+    // each lesser trust; those few pages alone are read again, trust by trust.
+    constexpr int kTrusts = static_cast<int>(Trust::Damaged) + 1;
+    std::vector<quint32> pagesOf[kTrusts];
+    std::vector<char> fits;
+    auto addRowsOf = [&](const LeafPage& page, Trust pass) {
+        fits.assign(page.rows.size(), 0);
+        bool intact = page.wellFormed;
+        for (size_t i = 0; i < page.rows.size(); ++i) {
+            fits[i] = fitsTable(table, page.rows[i].values);
+            intact = intact && fits[i];
+        }
+        int noted = -1;
+        for (size_t i = 0; i < page.rows.size(); ++i) {
+            if (!fits[i])
+                continue;
+            const Trust trust = trustOf(reader, page, intact, page.rows[i], keyColumn);
+            if (trust == pass)
+                add(page.rows[i]);
+            else if (pass == Trust::Vouched && static_cast<int>(trust) != noted) {
+                // Rows of a page share its intactness, so a page is noted for one or two trusts.
+                std::vector<quint32>& pages = pagesOf[static_cast<int>(trust)];
+                if (pages.empty() || pages.back() != page.number)
+                    pages.push_back(page.number);
+                noted = static_cast<int>(trust);
+            }
+        }
+    };
+    reader.forEachPage(table.fields.size(), [&](const LeafPage& page) { addRowsOf(page, Trust::Vouched); });
+    for (const Trust pass : {Trust::Placed, Trust::Unplaced, Trust::DamagedButVouched, Trust::Damaged})
+        reader.forPages(pagesOf[static_cast<int>(pass)], table.fields.size(),
+                        [&](const LeafPage& page) { addRowsOf(page, pass); });
     transaction.commit();
     // As the file it replaces: written through a log, so the next attach changes nothing in it.
     db.exec("PRAGMA journal_mode = WAL");

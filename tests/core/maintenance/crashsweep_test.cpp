@@ -8,6 +8,7 @@
 #include "core/maintenance/optimize.h"
 #include "core/maintenance/repair.h"
 #include "core/maintenance/upgrade.h"
+#include "core/types/clock.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -17,10 +18,12 @@
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,10 +41,26 @@ FolderBytes contents(const QString& folder) {
     return files;
 }
 
-void copyFolder(const QString& from, const QString& to) {
+// Keeps each file's modification time too: a backup tells an unchanged table by it.
+void copyFolder(const QString& from, const QString& to, const QStringList& only = {}) {
     QDir().mkpath(to);
-    for (const auto& [name, bytes] : contents(from))
+    for (const auto& [name, bytes] : contents(from)) {
+        if (!only.isEmpty() && !only.contains(name))
+            continue;
         writeFile(to + name, bytes);
+        struct stat info {};
+        if (::stat(QFile::encodeName(from + name).constData(), &info) == 0) {
+            const timespec times[2] = {info.st_atim, info.st_mtim};
+            ::utimensat(AT_FDCWD, QFile::encodeName(to + name).constData(), times, 0);
+        }
+    }
+}
+
+QStringList tableFileNames() {
+    QStringList names;
+    for (const TableDef& table : schema::tables())
+        names << table.qfileName();
+    return names;
 }
 
 // The two folders an operation works on, made afresh from the prepared ones for every run.
@@ -65,6 +84,9 @@ const Operation kOperations[] = {
      false},
     {"Restore", [](TdmData& data, const Folders& f) { CopyDataFiles(data, true, f.data, f.backup, {}); },
      false},
+    // Only the vehicle table changed since the backup: the others stay as they are.
+    {"BackupOfOneChangedTable",
+     [](TdmData& data, const Folders& f) { CopyDataFiles(data, false, f.data, f.backup, {}); }, false},
     // The periodic backup: the tables stay open and are copied through a reader of their own.
     {"BackupWhileInUse",
      [](TdmData& data, const Folders& f) {
@@ -175,6 +197,21 @@ protected:
             } catch (const std::exception&) {
             }
         }
+        // A settled data folder backed up, and then one more vehicle in it.
+        const QString backedUp = prepared->path() + QStringLiteral("BackedUp/");
+        copyFolder(prepared->path() + QStringLiteral("Data/"), backedUp + QStringLiteral("Data/"),
+                   tableFileNames());
+        {
+            TdmData started;
+            started.DataModuleCreate(backedUp + QStringLiteral("Data/"));
+            CopyDataFiles(started, false, backedUp + QStringLiteral("Data/"),
+                          backedUp + QStringLiteral("Backup/"), {});
+            started.MainDB.db().exec("INSERT INTO VEHICLE (VE_PK) VALUES ('{vehicle-after-the-backup}')");
+        }
+        {
+            TdmData started;
+            started.DataModuleCreate(backedUp + QStringLiteral("Data/"));
+        }
     }
     static void TearDownTestSuite() {
         delete prepared;
@@ -183,6 +220,11 @@ protected:
 
     static void prepare(const Operation& operation, Folders& folders) {
         const QLatin1String name(operation.name);
+        if (name == QLatin1String("BackupOfOneChangedTable")) {
+            copyFolder(prepared->path() + QStringLiteral("BackedUp/Data/"), folders.data);
+            copyFolder(prepared->path() + QStringLiteral("BackedUp/Backup/"), folders.backup);
+            return;
+        }
         const QString source = name == QLatin1String("Repair")    ? QStringLiteral("Damaged/")
                                : name == QLatin1String("Upgrade") ? QStringLiteral("Older/")
                                                                   : QStringLiteral("Data/");
@@ -243,6 +285,9 @@ void openAndCloseTables(const QString& folder) {
 
 TEST_P(CrashSweep, EveryStepLeavesEachFolderWholeAfterTheNextStart) {
     {
+        // Every run records the same moment in the backup's manifest.
+        const ManualClock clock(kNow);
+        const ScopedClock usingClock(clock);
         const Operation& operation = GetParam();
         Folders reference;
         prepare(operation, reference);

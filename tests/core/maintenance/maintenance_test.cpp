@@ -29,6 +29,9 @@ const QStringList kFiles{QStringLiteral("client.dat"), QStringLiteral("project.d
                          QStringLiteral("timesheet.dat"), QStringLiteral("account.dat"),
                          QStringLiteral("vehicle.dat")};
 
+// A backup folder holds the five tables and the record of what they are.
+const QStringList kBackupFiles = kFiles + QStringList{QStringLiteral("backup.manifest")};
+
 QStringList statusTexts(const QString& prefix, const QStringList& names) {
     QStringList texts;
     for (const QString& name : names)
@@ -170,7 +173,7 @@ TEST_F(Maintenance, BackupCreatesTheFolderWithTheFiveTablesAndTheNextBackupRepla
     addSomeRows();
     backup();
     EXPECT_EQ(shown, statusTexts(QStringLiteral("Backing up "), kFiles));
-    EXPECT_EQ(entries(backupFolder), sorted(kFiles)); // nothing else left behind
+    EXPECT_EQ(entries(backupFolder), sorted(kBackupFiles)); // nothing else left behind
     EXPECT_EQ(snapshot(backupFolder), dataSnapshot());
     expectQueriesWork();
 
@@ -181,7 +184,7 @@ TEST_F(Maintenance, BackupCreatesTheFolderWithTheFiveTablesAndTheNextBackupRepla
     EXPECT_EQ(shown.last(), QStringLiteral("Backing up vehicle.dat"));
     EXPECT_NE(snapshot(backupFolder)[QStringLiteral("client.dat")], first.at(QStringLiteral("client.dat")));
     EXPECT_EQ(snapshot(backupFolder), dataSnapshot());
-    EXPECT_EQ(entries(backupFolder), sorted(kFiles));
+    EXPECT_EQ(entries(backupFolder), sorted(kBackupFiles));
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 2);
 }
 
@@ -191,7 +194,7 @@ TEST_F(Maintenance, BackupReplacesTablesWhoseNamesDifferInCase) {
                               backupFolder + QStringLiteral("CLIENT.DAT")));
     rows::addClient(data, QStringLiteral("New"));
     backup();
-    QStringList expected = kFiles;
+    QStringList expected = kBackupFiles;
     expected[0] = QStringLiteral("CLIENT.DAT");
     EXPECT_EQ(entries(backupFolder), sorted(expected));
     EXPECT_EQ(readFile(backupFolder + QStringLiteral("CLIENT.DAT")),
@@ -265,22 +268,30 @@ TEST_F(Maintenance, RestoreFromAnIncompleteOrDamagedBackupChangesNoDataFile) {
     addClients(300);
     addSomeRows();
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
-        backup();
-        test.spoil(backupFolder);
-        rows::addClient(data, QStringLiteral("Newer than the backup"));
-        const auto before = dataSnapshot();
-        try {
-            restore();
-            ADD_FAILURE() << "restore did not fail";
-        } catch (const HoralynError& error) {
-            EXPECT_TRUE(error.message().contains(QLatin1String(test.table))) << error.what();
-            EXPECT_TRUE(error.message().contains(QLatin1String(test.words))) << error.what();
-            EXPECT_TRUE(error.message().contains(QLatin1String("No data file was changed"))) << error.what();
+        // The set as this build records it, and as a build before the manifest left it.
+        for (const bool withManifest : {true, false}) {
+            SCOPED_TRACE(test.what);
+            SCOPED_TRACE(withManifest ? "with its manifest" : "without a manifest");
+            backup();
+            test.spoil(backupFolder);
+            if (!withManifest) {
+                ASSERT_TRUE(QFile::remove(backupFolder + QStringLiteral("backup.manifest")));
+            }
+            rows::addClient(data, QStringLiteral("Newer than the backup"));
+            const auto before = dataSnapshot();
+            try {
+                restore();
+                ADD_FAILURE() << "restore did not fail";
+            } catch (const HoralynError& error) {
+                EXPECT_TRUE(error.message().contains(QLatin1String(test.table))) << error.what();
+                EXPECT_TRUE(error.message().contains(QLatin1String(test.words))) << error.what();
+                EXPECT_TRUE(error.message().contains(QLatin1String("No data file was changed")))
+                    << error.what();
+            }
+            EXPECT_EQ(dataSnapshot(), before);
+            EXPECT_EQ(dataEntries(), sorted(kFiles));
+            expectQueriesWork();
         }
-        EXPECT_EQ(dataSnapshot(), before);
-        EXPECT_EQ(dataEntries(), sorted(kFiles));
-        expectQueriesWork();
     }
 }
 
@@ -303,7 +314,7 @@ TEST_F(Maintenance, BackupOfADamagedDataTableKeepsThePreviousBackup) {
     }
     EXPECT_EQ(shown.last(), QStringLiteral("Backing up timesheet.dat"));
     EXPECT_EQ(snapshot(backupFolder), previous);
-    EXPECT_EQ(entries(backupFolder), sorted(kFiles));
+    EXPECT_EQ(entries(backupFolder), sorted(kBackupFiles));
     EXPECT_EQ(rows::count(data, QStringLiteral("Client")), 300);
 }
 
@@ -327,7 +338,7 @@ TEST_F(Maintenance, BackupOfATableWithAnotherLayoutKeepsThePreviousBackup) {
         EXPECT_TRUE(error.message().contains(QLatin1String("vehicle.dat"))) << error.what();
     }
     EXPECT_EQ(snapshot(backupFolder), previous);
-    EXPECT_EQ(entries(backupFolder), sorted(kFiles));
+    EXPECT_EQ(entries(backupFolder), sorted(kBackupFiles));
 }
 
 TEST_F(Maintenance, RestoreOfABackupTableWithAnotherLayoutChangesNoDataFile) {
@@ -367,13 +378,15 @@ TEST_F(Maintenance, BackupThatCannotReplaceOneTablePutsTheOthersBack) {
     }
     for (const QString& name : kFiles.mid(0, 4))
         EXPECT_EQ(readFile(backupFolder + name), previous.at(name)) << name.toStdString();
-    EXPECT_EQ(entries(backupFolder), sorted(kFiles));
+    EXPECT_EQ(entries(backupFolder), sorted(kBackupFiles));
     expectQueriesWork();
 }
 
 TEST_F(Maintenance, BackupIntoAFolderThatCannotBeWrittenTouchesNothing) {
     backup();
     const auto previous = snapshot(backupFolder);
+    // An unchanged table is not copied again; this one has to be.
+    rows::addClient(data, QStringLiteral("After the backup"));
     ASSERT_EQ(::chmod(QFile::encodeName(backupFolder).constData(), 0555), 0);
     {
         PermissionChecksEnforced enforced;
@@ -392,7 +405,7 @@ TEST_F(Maintenance, BackupIntoAFolderThatCannotBeWrittenTouchesNothing) {
     }
     ::chmod(QFile::encodeName(backupFolder).constData(), 0755);
     EXPECT_EQ(snapshot(backupFolder), previous);
-    EXPECT_EQ(entries(backupFolder), sorted(kFiles));
+    EXPECT_EQ(entries(backupFolder), sorted(kBackupFiles));
     expectQueriesWork();
 }
 

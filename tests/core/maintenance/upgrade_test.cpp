@@ -7,6 +7,7 @@
 #include "core/maintenance/backup.h"
 #include "support/testsupport.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -113,6 +114,8 @@ TEST(StartupUpgrade, ARestoredOlderSetIsRebuiltBeforeItIsAttached) {
     TempFolder backup;
     CopyDataFiles(db.data, false, db.folder.path(), backup.path(), {});
     makeOlderLayout(backup.file(QStringLiteral("timesheet.dat")));
+    // An earlier build kept no record of its set.
+    ASSERT_TRUE(QFile::remove(backup.file(QStringLiteral("backup.manifest"))));
     rows::addClient(db.data, QStringLiteral("Later"));
 
     QStringList shown;
