@@ -30,31 +30,6 @@ bool HoralynApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-ProgramFolder HoralynApplication::chooseProgramFolder(const QString& executableFolder,
-                                                      const QString& userFolder) {
-    ProgramFolder result;
-    result.executableFolder = paths::withDelimiter(executableFolder);
-    result.path = result.executableFolder;
-    if (CanWriteFolder(executableFolder))
-        return result;
-    QDir().mkpath(userFolder);
-    result.path = paths::withDelimiter(userFolder);
-    result.relocated = true;
-    return result;
-}
-
-ProgramFolder HoralynApplication::programFolder() {
-    return chooseProgramFolder(QCoreApplication::applicationDirPath(),
-                               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-}
-
-bool CanWriteFolder(const QString& folder) {
-    if (!QFileInfo(folder).isDir())
-        return false;
-    QTemporaryFile probe(paths::withDelimiter(folder) + QStringLiteral(".horalyn-probe-XXXXXX"));
-    return probe.open();
-}
-
 std::unique_ptr<DataFolderLock> CheckStartup(const ProgramFolder& program, const TGlobalOptions& options) {
     Prompter& prompter = Prompter::current();
     const QString dataFolder = options.DataFolder();
