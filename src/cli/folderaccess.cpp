@@ -4,6 +4,8 @@
 #include "cli/exitcodes.h"
 #include "cli/timerclient.h"
 #include "core/data/datamodule.h"
+#include "core/data/projecthierarchy.h"
+#include "core/types/logging.h"
 #include "core/maintenance/datafolderlock.h"
 #include "core/settings/globaloptions.h"
 #include "core/settings/programfolder.h"
@@ -42,6 +44,23 @@ TimerReply failure(TimerOutcome outcome, const QString& message) {
     return reply;
 }
 
+int runOn(const QString& dataFolder, const std::function<int(TdmData&)>& work) {
+    TdmData data;
+    try {
+        data.DataModuleCreate(dataFolder);
+    } catch (const HoralynError& error) {
+        console::error(error.message());
+        return exitcode::kUnavailable;
+    }
+    try {
+        return work(data);
+    } catch (const std::exception& error) {
+        console::error(QString::fromUtf8(error.what()));
+        return exitcode::kFailed;
+    }
+}
+
+
 } // namespace
 
 QString DefaultDataFolder() {
@@ -67,19 +86,28 @@ int WithFolderLocked(const QString& dataFolder, const std::function<int(TdmData&
                            .arg(QDir::toNativeSeparators(lock.fileName()), lock.problem()));
         return exitcode::kUnavailable;
     }
-    TdmData data;
-    try {
-        data.DataModuleCreate(dataFolder);
-    } catch (const HoralynError& error) {
-        console::error(error.message());
+    return runOn(dataFolder, work);
+}
+
+
+int WithFolderRead(const QString& dataFolder, const std::function<int(TdmData&)>& work) {
+    const QString problem = folderProblem(dataFolder);
+    if (!problem.isEmpty()) {
+        console::error(problem);
         return exitcode::kUnavailable;
     }
-    try {
-        return work(data);
-    } catch (const std::exception& error) {
-        console::error(QString::fromUtf8(error.what()));
-        return exitcode::kFailed;
-    }
+    DataFolderLock lock(dataFolder);
+    if (lock.tryLock() == DataFolderLock::Result::CannotLock)
+        qCInfo(lcData) << "reading without the folder's lock:" << lock.problem();
+    return runOn(dataFolder, work);
+}
+
+QString ClientKeyNamed(TdmData& data, const QString& name) {
+    const std::unique_ptr<ProjectHierarchy> tree = ReadProjectHierarchy(data);
+    for (const auto& root : tree->roots)
+        if (root->caption == name)
+            return PickOf(root.get()).clientKey;
+    return {};
 }
 
 TimerReply CarryOutTimerRequest(const QString& dataFolder, const TimerRequest& request) {
