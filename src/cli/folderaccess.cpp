@@ -5,13 +5,13 @@
 #include "cli/timerclient.h"
 #include "core/data/datamodule.h"
 #include "core/data/projecthierarchy.h"
-#include "core/types/logging.h"
 #include "core/maintenance/datafolderlock.h"
 #include "core/settings/globaloptions.h"
 #include "core/settings/programfolder.h"
 #include "core/timer/headlesstimer.h"
 #include "core/types/clock.h"
 #include "core/types/error.h"
+#include "core/types/logging.h"
 #include "core/types/timehelpers.h"
 
 #include <QCoreApplication>
@@ -60,7 +60,6 @@ int runOn(const QString& dataFolder, const std::function<int(TdmData&)>& work) {
     }
 }
 
-
 } // namespace
 
 QString DefaultDataFolder() {
@@ -88,7 +87,6 @@ int WithFolderLocked(const QString& dataFolder, const std::function<int(TdmData&
     }
     return runOn(dataFolder, work);
 }
-
 
 int WithFolderRead(const QString& dataFolder, const std::function<int(TdmData&)>& work) {
     const QString problem = folderProblem(dataFolder);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <cstdio>
 
 namespace {
@@ -56,6 +57,9 @@ int usageError(const QString& text) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Standard error carries one line for the person; the core's notes stay off unless asked for.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        QLoggingCategory::setFilterRules(QStringLiteral("horalyn.*.info=false\nhoralyn.*.debug=false"));
     QCoreApplication::setApplicationName(QStringLiteral("horalyn-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(HORALYN_VERSION));
     UserFormats::install(UserFormats::fromSystemLocale());

@@ -26,15 +26,18 @@ const QCommandLineOption kOutput(QStringList{QStringLiteral("o"), QStringLiteral
                                  QStringLiteral("The file to write."), QStringLiteral("FILE"));
 const QCommandLineOption kClient(QStringLiteral("client"), QStringLiteral("Only this client's rows."),
                                  QStringLiteral("NAME"));
-const QCommandLineOption kProject(QStringLiteral("project"), QStringLiteral("Only this project's rows (a path or key)."),
+const QCommandLineOption kProject(QStringLiteral("project"),
+                                  QStringLiteral("Only this project's rows (a path or key)."),
                                   QStringLiteral("PROJECT"));
-const QCommandLineOption kFrom(QStringLiteral("from"), QStringLiteral("Timesheets from this day, YYYY-MM-DD."),
+const QCommandLineOption kFrom(QStringLiteral("from"),
+                               QStringLiteral("Timesheets from this day, YYYY-MM-DD."),
                                QStringLiteral("DATE"));
 const QCommandLineOption kTo(QStringLiteral("to"), QStringLiteral("Timesheets to this day, YYYY-MM-DD."),
                              QStringLiteral("DATE"));
-const QCommandLineOption kBackupTo(QStringLiteral("to"),
-                                   QStringLiteral("The backup folder (default: the program's backup folder)."),
-                                   QStringLiteral("FOLDER"));
+const QCommandLineOption
+    kBackupTo(QStringLiteral("to"),
+              QStringLiteral("The backup folder (default: the program's backup folder)."),
+              QStringLiteral("FOLDER"));
 
 struct PageName {
     const char* name;
@@ -126,7 +129,8 @@ int exportList(const QCommandLineParser& parser, const QString& dataFolder) {
         options.title = page.report.translatedTitle();
         options.created = Now();
         exportToFile(*rows, options, path);
-        console::out(cliText("Wrote %1 rows to \"%2\".").arg(result.rowCount()).arg(QDir::toNativeSeparators(path)));
+        console::out(
+            cliText("Wrote %1 rows to \"%2\".").arg(result.rowCount()).arg(QDir::toNativeSeparators(path)));
         return exitcode::kDone;
     });
 }
@@ -150,16 +154,18 @@ void addReportCommand(std::vector<Command>& list);
 
 void addOutputCommands(std::vector<Command>& list) {
     addReportCommand(list);
-    list.push_back({"export",
-                    QT_TRANSLATE_NOOP("CommandLine",
-                                      "Export a list PAGE (clients, projects, timesheets, accounts, vehicles) "
-                                      "with the program's writers."),
-                    "PAGE",
-                    [](QCommandLineParser& parser) {
-                        parser.addOptions({kFormat, kOutput, kClient, kProject, kFrom, kTo});
-                    },
-                    exportList});
-    list.push_back({"backup",
-                    QT_TRANSLATE_NOOP("CommandLine", "Back up the data files, checked, as File > Backup does."), "",
-                    [](QCommandLineParser& parser) { parser.addOption(kBackupTo); }, backup});
+    list.push_back(
+        {"export",
+         QT_TRANSLATE_NOOP("CommandLine",
+                           "Export a list PAGE (clients, projects, timesheets, accounts, vehicles) "
+                           "with the program's writers."),
+         "PAGE",
+         [](QCommandLineParser& parser) {
+             parser.addOptions({kFormat, kOutput, kClient, kProject, kFrom, kTo});
+         },
+         exportList});
+    list.push_back(
+        {"backup",
+         QT_TRANSLATE_NOOP("CommandLine", "Back up the data files, checked, as File > Backup does."), "",
+         [](QCommandLineParser& parser) { parser.addOption(kBackupTo); }, backup});
 }

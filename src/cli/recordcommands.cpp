@@ -19,7 +19,8 @@ namespace {
 
 const QCommandLineOption kStart(QStringLiteral("start"), QStringLiteral("The start, \"YYYY-MM-DD HH:MM\"."),
                                 QStringLiteral("WHEN"));
-const QCommandLineOption kEnd(QStringLiteral("end"), QStringLiteral("The end, \"YYYY-MM-DD HH:MM\" or \"HH:MM\"."),
+const QCommandLineOption kEnd(QStringLiteral("end"),
+                              QStringLiteral("The end, \"YYYY-MM-DD HH:MM\" or \"HH:MM\"."),
                               QStringLiteral("WHEN"));
 const QCommandLineOption kDuration(QStringLiteral("duration"), QStringLiteral("The worked time, H:MM."),
                                    QStringLiteral("H:MM"));
@@ -30,8 +31,8 @@ const QCommandLineOption kNotes(QStringLiteral("notes"), QStringLiteral("The tim
 const QCommandLineOption kBillable(QStringLiteral("billable"),
                                    QStringLiteral("yes or no (default: yes when the project has a rate)."),
                                    QStringLiteral("yes|no"));
-const QCommandLineOption kFormat(QStringLiteral("format"), QStringLiteral("text or json."), QStringLiteral("FORMAT"),
-                                 QStringLiteral("text"));
+const QCommandLineOption kFormat(QStringLiteral("format"), QStringLiteral("text or json."),
+                                 QStringLiteral("FORMAT"), QStringLiteral("text"));
 const QCommandLineOption kClient(QStringLiteral("client"), QStringLiteral("Only this client's projects."),
                                  QStringLiteral("NAME"));
 
@@ -94,16 +95,18 @@ int add(const QCommandLineParser& parser, const QString& dataFolder) {
         if (billable)
             record.setValue(QStringLiteral("TS_Billable"), FieldValue::boolean(*billable));
         if (parser.isSet(kNotes) && !parser.value(kNotes).isEmpty())
-            record.setValue(QStringLiteral("TS_Notes"), FieldValue::text(NotesWithCrLf(parser.value(kNotes))));
+            record.setValue(QStringLiteral("TS_Notes"),
+                            FieldValue::text(NotesWithCrLf(parser.value(kNotes))));
         record.RecalculateEnd();
         const std::vector<EditedRecord::Rule> failing = record.FailingRules();
-        if (!failing.isEmpty()) {
+        if (!failing.empty()) {
             console::error(failing.front().message);
             return exitcode::kUsage;
         }
         record.Write();
-        console::out(cliText("Added %1 on \"%2\" from %3.")
-                         .arg(timercommand::formatDuration(worked), choice->path, timercommand::formatMoment(*start)));
+        console::out(
+            cliText("Added %1 on \"%2\" from %3.")
+                .arg(timercommand::formatDuration(worked), choice->path, timercommand::formatMoment(*start)));
         return exitcode::kDone;
     });
 }
@@ -155,24 +158,28 @@ int listTree(const QCommandLineParser& parser, const QString& dataFolder, bool p
 } // namespace
 
 void addRecordCommands(std::vector<Command>& list) {
-    list.push_back({"add",
-                    QT_TRANSLATE_NOOP("CommandLine",
-                                      "Add a timesheet on PROJECT by hand, priced and checked as the timesheet "
-                                      "editor does. Dates are \"YYYY-MM-DD HH:MM\", durations H:MM."),
-                    "PROJECT",
-                    [](QCommandLineParser& parser) {
-                        parser.addOptions({kStart, kEnd, kDuration, kPause, kNotes, kBillable});
-                    },
-                    add});
+    list.push_back(
+        {"add",
+         QT_TRANSLATE_NOOP("CommandLine",
+                           "Add a timesheet on PROJECT by hand, priced and checked as the timesheet "
+                           "editor does. Dates are \"YYYY-MM-DD HH:MM\", durations H:MM."),
+         "PROJECT",
+         [](QCommandLineParser& parser) {
+             parser.addOptions({kStart, kEnd, kDuration, kPause, kNotes, kBillable});
+         },
+         add});
     list.push_back({"clients", QT_TRANSLATE_NOOP("CommandLine", "List the clients."), "",
                     [](QCommandLineParser& parser) { parser.addOption(kFormat); },
                     [](const QCommandLineParser& parser, const QString& folder) {
                         return listTree(parser, folder, false);
                     }});
-    list.push_back({"projects",
-                    QT_TRANSLATE_NOOP("CommandLine", "List the projects as paths \"Client/Project/Sub-project\"."),
-                    "", [](QCommandLineParser& parser) { parser.addOptions({kFormat, kClient}); },
-                    [](const QCommandLineParser& parser, const QString& folder) {
-                        return listTree(parser, folder, true);
-                    }});
+    list.push_back(
+        {"projects",
+         QT_TRANSLATE_NOOP("CommandLine", "List the projects as paths \"Client/Project/Sub-project\"."), "",
+         [](QCommandLineParser& parser) {
+             parser.addOptions({kFormat, kClient});
+         },
+         [](const QCommandLineParser& parser, const QString& folder) {
+             return listTree(parser, folder, true);
+         }});
 }

@@ -19,7 +19,8 @@ namespace {
 
 const QCommandLineOption kFrom(QStringLiteral("from"), QStringLiteral("The first day, YYYY-MM-DD."),
                                QStringLiteral("DATE"));
-const QCommandLineOption kTo(QStringLiteral("to"), QStringLiteral("The last day, YYYY-MM-DD."), QStringLiteral("DATE"));
+const QCommandLineOption kTo(QStringLiteral("to"), QStringLiteral("The last day, YYYY-MM-DD."),
+                             QStringLiteral("DATE"));
 const QCommandLineOption kClient(QStringLiteral("client"), QStringLiteral("Only this client's timesheets."),
                                  QStringLiteral("NAME"));
 const QCommandLineOption kBy(QStringLiteral("by"), QStringLiteral("client, project, day or week."),
@@ -38,9 +39,11 @@ MemoryRowSource asRows(const std::vector<charts::AggregateRow>& rows, const char
     QList<ListColumn> columns;
     if (byProject)
         columns << ListColumn{QStringLiteral("Client"), cliText("Client"), FieldType::String};
-    columns << ListColumn{QStringLiteral("Group"), byProject ? cliText("Project") : cliText("Group"), FieldType::String}
+    columns << ListColumn{QStringLiteral("Group"), byProject ? cliText("Project") : cliText("Group"),
+                          FieldType::String}
             << ListColumn{QStringLiteral("Hours"), cliText("Hours"), FieldType::String, Qt::AlignRight}
-            << ListColumn{QStringLiteral("Billable"), cliText("Billable hours"), FieldType::String, Qt::AlignRight}
+            << ListColumn{QStringLiteral("Billable"), cliText("Billable hours"), FieldType::String,
+                          Qt::AlignRight}
             << ListColumn{QStringLiteral("Amount"), cliText("Amount"), FieldType::Currency, Qt::AlignRight};
     QList<QList<FieldValue>> values;
     const auto line = [&](const QString& parent, const QString& label, qint64 total, qint64 billable,
@@ -80,7 +83,8 @@ int report(const QCommandLineParser& parser, const QString& dataFolder) {
     if (*to < *from)
         return usage(cliText("--to lies before --from."));
     const QString by = parser.value(kBy);
-    if (!QStringList{QStringLiteral("client"), QStringLiteral("project"), QStringLiteral("day"), QStringLiteral("week")}
+    if (!QStringList{QStringLiteral("client"), QStringLiteral("project"), QStringLiteral("day"),
+                     QStringLiteral("week")}
              .contains(by))
         return usage(cliText("--by must be client, project, day or week."));
     const QString format = parser.value(kFormat);
@@ -107,7 +111,8 @@ int report(const QCommandLineParser& parser, const QString& dataFolder) {
             rows = charts::hoursByProject(db, folder, criteria);
         else
             rows = charts::hoursByPeriod(db, folder, criteria,
-                                         by == QLatin1String("day") ? charts::Period::Day : charts::Period::Week);
+                                         by == QLatin1String("day") ? charts::Period::Day
+                                                                    : charts::Period::Week);
         const charts::Totals totals = charts::totals(db, folder, criteria);
         const bool byProject = by == QLatin1String("project");
         if (format == QLatin1String("json")) {
@@ -136,12 +141,13 @@ int report(const QCommandLineParser& parser, const QString& dataFolder) {
             Utf8Sink sink(buffer);
             ExportOptions options;
             options.format = format == QLatin1String("csv") ? ExportFormat::Csv : ExportFormat::Text;
-            options.title = cliText("Hours from %1 to %2").arg(from->toString(Qt::ISODate), to->toString(Qt::ISODate));
+            options.title =
+                cliText("Hours from %1 to %2").arg(from->toString(Qt::ISODate), to->toString(Qt::ISODate));
             options.headerLine = false;
             options.exportDate = false;
-            const std::unique_ptr<TableWriter> writer = format == QLatin1String("csv")
-                                                            ? makeDelimitedWriter(sink, options, QLatin1Char(','), false)
-                                                            : makeAlignedTextWriter(sink, options);
+            const std::unique_ptr<TableWriter> writer =
+                format == QLatin1String("csv") ? makeDelimitedWriter(sink, options, QLatin1Char(','), false)
+                                               : makeAlignedTextWriter(sink, options);
             writeRows(table, *writer);
             sink.flush();
         }
@@ -153,10 +159,13 @@ int report(const QCommandLineParser& parser, const QString& dataFolder) {
 } // namespace
 
 void addReportCommand(std::vector<Command>& list) {
-    list.push_back({"report",
-                    QT_TRANSLATE_NOOP("CommandLine",
-                                      "Hours and billable amounts from --from to --to, grouped, with totals."),
-                    "",
-                    [](QCommandLineParser& parser) { parser.addOptions({kFrom, kTo, kClient, kBy, kBillable, kFormat}); },
-                    report});
+    list.push_back(
+        {"report",
+         QT_TRANSLATE_NOOP("CommandLine",
+                           "Hours and billable amounts from --from to --to, grouped, with totals."),
+         "",
+         [](QCommandLineParser& parser) {
+             parser.addOptions({kFrom, kTo, kClient, kBy, kBillable, kFormat});
+         },
+         report});
 }

@@ -41,7 +41,8 @@ protected:
     }
     CliRun cli(const QStringList& arguments) { return runCli(dataFolder(), arguments); }
     QJsonObject status() {
-        const CliRun run = cli({QStringLiteral("status"), QStringLiteral("--format"), QStringLiteral("json")});
+        const CliRun run =
+            cli({QStringLiteral("status"), QStringLiteral("--format"), QStringLiteral("json")});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         return QJsonDocument::fromJson(run.out.toUtf8()).object();
     }
@@ -89,7 +90,8 @@ TEST_F(WindowAndCommandLine, StartedInTheWindowStoppedFromTheCommand) {
     window->ProjectTree->SelectAction->trigger();
     window->TimerPage()->StartAction->trigger();
     ASSERT_TRUE(window->TimerPage()->isRunning());
-    const CliRun stopped = cli({QStringLiteral("stop"), QStringLiteral("--notes"), QStringLiteral("closed \"it\"")});
+    const CliRun stopped =
+        cli({QStringLiteral("stop"), QStringLiteral("--notes"), QStringLiteral("closed \"it\"")});
     ASSERT_EQ(stopped.exitCode, 0) << stopped.err.toStdString();
     EXPECT_FALSE(window->TimerPage()->isRunning());
     const QList<QVariantMap> sheets = storedTimesheets(data);
@@ -99,7 +101,8 @@ TEST_F(WindowAndCommandLine, StartedInTheWindowStoppedFromTheCommand) {
 }
 
 TEST_F(WindowAndCommandLine, StartedFromTheCommandTheProgramTakesItOverRunning) {
-    const CliRun started = cli({QStringLiteral("start"), project, QStringLiteral("--notes"), QStringLiteral("early")});
+    const CliRun started =
+        cli({QStringLiteral("start"), project, QStringLiteral("--notes"), QStringLiteral("early")});
     ASSERT_EQ(started.exitCode, 0) << started.err.toStdString();
     const std::optional<TTimerRecoveryState> before =
         timerrecovery::read(timerrecovery::filePath(dataFolder(), 0));
