@@ -43,6 +43,8 @@ QString whereClause(const ChartCriteria& criteria) {
     return where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where;
 }
 
+// The group keys are written "+TS_CL": an index on them would otherwise be walked for the
+// grouping's order, reading every timesheet of every year for one month's rows.
 QString selectSql(const QString& groupColumns, const QString& where, const QString& groupBy) {
     return QStringLiteral("SELECT %1,\r\n%2\r\nFROM %3\r\n%4GROUP BY %5")
         .arg(groupColumns, sumColumns(), QLatin1String(kFrom), where, groupBy);
@@ -102,7 +104,7 @@ std::vector<AggregateRow> hoursByClient(SQLite::Database& db, const QString& dat
                                         const ChartCriteria& criteria) {
     std::vector<AggregateRow> rows = readRows(
         db, dataFolder,
-        selectSql(QStringLiteral("TS_CL, CL_Name"), whereClause(criteria), QStringLiteral("TS_CL")), 2);
+        selectSql(QStringLiteral("TS_CL, CL_Name"), whereClause(criteria), QStringLiteral("+TS_CL")), 2);
     sortByHours(rows);
     return rows;
 }
@@ -113,7 +115,7 @@ std::vector<AggregateRow> hoursByProject(SQLite::Database& db, const QString& da
     std::vector<AggregateRow> rows =
         readRows(db, dataFolder,
                  selectSql(QStringLiteral("TS_PR, PR_Name, TS_CL, CL_Name"), whereClause(criteria),
-                           QStringLiteral("TS_PR, TS_CL")),
+                           QStringLiteral("+TS_PR, +TS_CL")),
                  4);
     sortByHours(rows);
     return rows;

@@ -79,8 +79,12 @@ TimerReply start(TdmData& data, const QString& file, const TimerRequest& request
     if (current.open())
         return refused(TimerOutcome::NotNow, whatRuns(current), current);
     TimerReply reply;
-    const std::unique_ptr<ProjectHierarchy> tree = ReadProjectHierarchy(data);
-    const std::optional<TimerProjectChoice> choice = ChooseTimerProject(*tree, request.project, reply);
+    // A key or an exact path is found without reading the whole tree.
+    std::optional<TimerProjectChoice> choice = ChooseExactTimerProject(data, request.project);
+    if (!choice) {
+        const std::unique_ptr<ProjectHierarchy> tree = ReadProjectHierarchy(data);
+        choice = ChooseTimerProject(*tree, request.project, reply);
+    }
     if (!choice)
         return reply;
     WorkPeriodTimer timer(data, file);

@@ -60,6 +60,79 @@ std::optional<TimerProjectChoice> ChooseTimerProject(const ProjectHierarchy& tre
     return choice;
 }
 
+namespace {
+
+// The one key the statement finds, else nothing (none or several).
+QString onlyKey(SQLite::Statement& query) {
+    if (!query.executeStep())
+        return {};
+    const QString key = QString::fromUtf8(query.getColumn(0).getText());
+    return query.executeStep() ? QString() : key;
+}
+
+// The project of an exact path: the client by its name, then each level's one project by its name.
+QString projectKeyOfPath(SQLite::Database& db, const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() < 2 || parts.contains(QString()))
+        return {};
+    SQLite::Statement client(db, "SELECT CL_PK FROM CLIENT WHERE CL_Name = ?");
+    client.bind(1, parts.first().toStdString());
+    const QString clientKey = onlyKey(client);
+    if (clientKey.isEmpty())
+        return {};
+    // A top project names itself (or nothing) as its parent.
+    SQLite::Statement top(db, "SELECT PR_PK FROM PROJECT WHERE PR_CL = ? AND PR_Name = ? AND "
+                              "(PR_PR IS NULL OR PR_PR = '' OR PR_PR = PR_PK)");
+    SQLite::Statement below(db, "SELECT PR_PK FROM PROJECT WHERE PR_CL = ? AND PR_Name = ? AND PR_PR = ? AND "
+                                "PR_PK <> PR_PR");
+    QString key;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        SQLite::Statement& query = i == 1 ? top : below;
+        query.bind(1, clientKey.toStdString());
+        query.bind(2, parts[i].toStdString());
+        if (i > 1)
+            query.bind(3, key.toStdString());
+        key = onlyKey(query);
+        query.reset();
+        if (key.isEmpty())
+            return {};
+    }
+    return key;
+}
+
+} // namespace
+
+std::optional<TimerProjectChoice> ChooseExactTimerProject(TdmData& data, const QString& text) {
+    SQLite::Database& db = dataaccess::connection(data.MainDB);
+    const QString key = dataaccess::guarded(
+        data.MainDB, dataaccess::Access::Read,
+        {schema::findTable(QStringLiteral("CLIENT")), schema::findTable(QStringLiteral("PROJECT"))}, [&] {
+            SQLite::Statement byKey(db, "SELECT PR_PK FROM PROJECT WHERE PR_PK = ?");
+            byKey.bind(1, text.toStdString());
+            const QString found = onlyKey(byKey);
+            return found.isEmpty() ? projectKeyOfPath(db, text) : found;
+        });
+    if (key.isEmpty())
+        return std::nullopt;
+    TimerProjectChoice choice;
+    choice.object = std::make_shared<TProject>();
+    choice.object->KeyValue = key;
+    choice.object->LoadByKey(data);
+    TClient client;
+    client.KeyValue = choice.object->PR_CL->Value.asText();
+    if (!client.KeyValue.isEmpty())
+        client.LoadByKey(data);
+    // A project whose client is gone is not in the tree either; the tree says why.
+    if (client.CL_Name->Value.asText().isEmpty())
+        return std::nullopt;
+    choice.project = TimerProject{key, client.KeyValue, choice.object->PR_Name->Value.asText(),
+                                  client.CL_Name->Value.asText()};
+    choice.rate = ProjectRate(*choice.object, client);
+    choice.billable = !choice.rate.isZero();
+    choice.path = ProjectPathOfKey(data, key);
+    return choice;
+}
+
 QString ProjectPathOfKey(TdmData& data, const QString& projectKey) {
     SQLite::Database& db = dataaccess::connection(data.MainDB);
     return dataaccess::guarded(

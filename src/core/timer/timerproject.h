@@ -21,6 +21,11 @@ struct TimerProjectChoice {
 std::optional<TimerProjectChoice> ChooseTimerProject(const ProjectHierarchy& tree, const QString& text,
                                                      TimerReply& reply);
 
+// The project a text names when it is a project's key or a whole path written exactly, found with
+// a few keyed reads instead of the whole tree; nothing when it is neither (a prefix, a different
+// letter case, a name shared by two nodes), and the tree then decides. Throws HoralynError.
+std::optional<TimerProjectChoice> ChooseExactTimerProject(TdmData& data, const QString& text);
+
 // "Client/Project/Sub-project" of a project by its key, read without the whole tree; the
 // project's own name when its chain of parents cannot be followed. Throws HoralynError.
 QString ProjectPathOfKey(TdmData& data, const QString& projectKey);
