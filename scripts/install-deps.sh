@@ -16,6 +16,7 @@ packages=(
   python3-openpyxl python3-docx poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui
   xvfb xauth imagemagick fonts-dejavu-core openbox xdotool
   desktop-file-utils
+  help2man
 )
 
 missing=()

@@ -29,4 +29,16 @@ for size in 16x16 22x22 32x32; do
     [ -s "$root/share/icons/hicolor/$size/apps/$icon.png" ] || fail "icon $size missing"
 done
 [ -s "$root/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "scalable icon missing"
+[ -x "$root/lib/horalyn/horalyn-cli" ] || fail "the command line is not beside the program"
+[ "$(readlink "$root/bin/horalyn-cli")" = "/usr/lib/horalyn/horalyn-cli" ] || fail "bin/horalyn-cli does not lead to the command line"
+man="$root/share/man/man1/horalyn-cli.1"
+[ -s "$man" ] || fail "no man page of horalyn-cli"
+# Read as a person reads it: the page names its commands and exit codes.
+page="$(MANWIDTH=100 man -l "$man" 2>/dev/null || groff -man -Tutf8 "$man")"
+for word in status start stop report "Exit codes"; do
+    grep -q "$word" <<<"$page" || fail "the man page does not mention $word"
+done
+completion="$root/share/bash-completion/completions/horalyn-cli"
+[ -s "$completion" ] || fail "no bash completion of horalyn-cli"
+bash -c "source '$completion' && complete -p horalyn-cli" >/dev/null || fail "the completion does not register"
 echo "installed layout is complete"

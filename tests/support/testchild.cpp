@@ -6,6 +6,7 @@
 //       takes the data folder's lock, prints "locked" and runs until killed.
 #include "core/data/businessobject.h"
 #include "core/data/datamodule.h"
+#include "core/maintenance/datafolderlock.h"
 #include "core/settings/globaloptions.h"
 #include "core/types/clock.h"
 #include "core/types/userformats.h"

@@ -3,7 +3,9 @@
 #include "core/types/datetimerange.h"
 
 #include "core/data/businessobject.h"
+#include "core/data/dataaccess.h"
 #include "core/data/database.h"
+#include "core/data/datamodule.h"
 #include "core/timer/timesheetrow.h"
 #include "core/types/error.h"
 #include "core/types/paths.h"
@@ -15,6 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <SQLiteCpp/Column.h>
+#include <SQLiteCpp/Statement.h>
 #include <algorithm>
 #include <cmath>
 
@@ -45,6 +49,9 @@ const QString kNotes = QStringLiteral("notes");
 const QString kLastKnownRunning = QStringLiteral("lastKnownRunning");
 const QString kInterrupted = QStringLiteral("interrupted");
 const QString kInterruptedProject = QStringLiteral("interruptedProject");
+const QString kRowKey = QStringLiteral("rowKey");
+const QString kStartedWithoutWindow = QStringLiteral("startedWithoutWindow");
+const QString kPausedSince = QStringLiteral("pausedSince");
 
 bool readText(const QJsonObject& object, const QString& key, QString& out) {
     const QJsonValue value = object.value(key);
@@ -65,6 +72,10 @@ bool readTime(const QJsonObject& object, const QString& key, TDateTime& out) {
 // Fields added after the first files were written: absent reads as the old meaning.
 bool readOptionalText(const QJsonObject& object, const QString& key, QString& out) {
     return !object.contains(key) || readText(object, key, out);
+}
+
+bool readOptionalTime(const QJsonObject& object, const QString& key, TDateTime& out) {
+    return !object.contains(key) || readTime(object, key, out);
 }
 
 bool readOptionalBool(const QJsonObject& object, const QString& key, bool& out) {
@@ -126,6 +137,9 @@ void write(const QString& path, const TTimerRecoveryState& state) {
     object.insert(kLastKnownRunning, state.LastKnownRunning);
     object.insert(kInterrupted, state.Interrupted);
     object.insert(kInterruptedProject, state.InterruptedProjectName);
+    object.insert(kRowKey, state.RowKey);
+    object.insert(kStartedWithoutWindow, state.StartedWithoutWindow);
+    object.insert(kPausedSince, state.PausedSince);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -160,6 +174,10 @@ QString implausibility(const TTimerRecoveryState& state) {
         return QCoreApplication::translate("TimerRecovery", "its rate lies outside the possible range");
     if (state.ProjectKey.isEmpty())
         return QCoreApplication::translate("TimerRecovery", "it names no project");
+    if (state.PausedSince != 0 &&
+        (!std::isfinite(state.PausedSince) || state.PausedSince < state.StartDateTime ||
+         state.PausedSince - state.StartDateTime > kMaxPeriodDays))
+        return QCoreApplication::translate("TimerRecovery", "its pause lies outside its period");
     return {};
 }
 
@@ -202,7 +220,10 @@ std::optional<TTimerRecoveryState> read(const QString& path) {
         object.value(kBillable).isBool() && readText(object, kNotes, state.Notes) &&
         readTime(object, kLastKnownRunning, state.LastKnownRunning) &&
         readOptionalBool(object, kInterrupted, state.Interrupted) &&
-        readOptionalText(object, kInterruptedProject, state.InterruptedProjectName);
+        readOptionalText(object, kInterruptedProject, state.InterruptedProjectName) &&
+        readOptionalText(object, kRowKey, state.RowKey) &&
+        readOptionalBool(object, kStartedWithoutWindow, state.StartedWithoutWindow) &&
+        readOptionalTime(object, kPausedSince, state.PausedSince);
     if (complete)
         state.Rate = Currency::fromRaw(rateText.toLongLong(&rateOk));
     if (!complete || !rateOk)
@@ -246,7 +267,7 @@ void writeTimesheet(TdmData& data, const TTimerRecoveryState& state, const TWork
     sheet.TS_CL->Value = state.ClientKey.isEmpty() ? FieldValue::null() : FieldValue::text(state.ClientKey);
     sheet.TS_PR->Value = FieldValue::text(state.ProjectKey);
     try {
-        WriteTimesheet(data, sheet, period, state.Rate, state.Billable, state.Notes);
+        WriteTimesheet(data, sheet, period, state.Rate, state.Billable, state.Notes, state.RowKey);
     } catch (const std::exception& error) {
         throw HoralynError(
             QCoreApplication::translate("TimerRecovery",
@@ -257,6 +278,18 @@ void writeTimesheet(TdmData& data, const TTimerRecoveryState& state, const TWork
 
 void writeTimesheet(TdmData& data, const TTimerRecoveryState& state) {
     writeTimesheet(data, state, recoveredPeriod(state));
+}
+
+bool rowWritten(TdmData& data, const TTimerRecoveryState& state) {
+    if (state.RowKey.isEmpty())
+        return false;
+    SQLite::Database& db = dataaccess::connection(data.MainDB);
+    return dataaccess::guarded(data.MainDB, dataaccess::Access::Read,
+                               {schema::findTable(QStringLiteral("TIMESHEET"))}, [&] {
+                                   SQLite::Statement query(db, "SELECT 1 FROM TIMESHEET WHERE TS_PK = ?");
+                                   query.bind(1, state.RowKey.toStdString());
+                                   return query.executeStep();
+                               });
 }
 
 } // namespace timerrecovery

@@ -30,6 +30,14 @@ struct TTimerRecoveryState {
     bool Interrupted = false;
     // For the timer of an interrupt: the project whose work it interrupts.
     QString InterruptedProjectName;
+    // The key the period's row is written under, chosen when it starts: a stop cut short after
+    // the row was written is recognised by it, so the period is never written twice.
+    QString RowKey;
+    // Started by the command line while no window ran: there was nobody to ask about a crash,
+    // and the period is still running, not ended at its last known moment.
+    bool StartedWithoutWindow = false;
+    // While the clock stands still for a pause made from the command line: since when; 0 else.
+    TDateTime PausedSince = 0;
 
     bool operator==(const TTimerRecoveryState&) const = default;
 };
@@ -77,5 +85,8 @@ TWorkPeriod recoveredPeriod(const TTimerRecoveryState& state);
 void writeTimesheet(TdmData& data, const TTimerRecoveryState& state, const TWorkPeriod& period);
 // Appends the recovered period as a timesheet row. Throws HoralynError.
 void writeTimesheet(TdmData& data, const TTimerRecoveryState& state);
+// Whether the period's row is already in the timesheets (its stop was cut short after the write,
+// before the file went). Throws HoralynError.
+bool rowWritten(TdmData& data, const TTimerRecoveryState& state);
 
 } // namespace timerrecovery

@@ -13,8 +13,8 @@ QString NotesWithCrLf(const QString& text) {
 }
 
 void FillTimesheet(TTimesheet& sheet, const TWorkPeriod& period, Currency rate, bool billable,
-                   const QString& notes) {
-    sheet.TS_PK->Value = FieldValue::text(NewGuidKey());
+                   const QString& notes, const QString& key) {
+    sheet.TS_PK->Value = FieldValue::text(key.isEmpty() ? NewGuidKey() : key);
     // The date fields and the time fields each receive the full date-time; storage keeps its part.
     sheet.TS_StartDate->Value = FieldValue::dateTime(period.StartDateTime);
     sheet.TS_StartTime->Value = FieldValue::dateTime(period.StartDateTime);
@@ -30,7 +30,7 @@ void FillTimesheet(TTimesheet& sheet, const TWorkPeriod& period, Currency rate, 
 }
 
 void WriteTimesheet(TdmData& data, TTimesheet& sheet, const TWorkPeriod& period, Currency rate, bool billable,
-                    const QString& notes) {
-    FillTimesheet(sheet, period, rate, billable, notes);
+                    const QString& notes, const QString& key) {
+    FillTimesheet(sheet, period, rate, billable, notes, key);
     sheet.Insert(data);
 }

@@ -1,6 +1,7 @@
 #include "worktimer.h"
 
 #include "core/types/error.h"
+#include "core/types/guid.h"
 #include "core/types/logging.h"
 
 #include <QCoreApplication>
@@ -39,10 +40,42 @@ void WorkPeriodTimer::start(TDateTime now) {
             QCoreApplication::translate("WorkPeriodTimer", "Choose a project before starting the timer."));
     period_.Clear();
     period_.StartDateTime = now;
+    rowKey_ = NewGuidKey();
+    pausedSince_ = 0;
     interrupted_ = false;
     unsavedReason_.clear();
     state_ = TimerState::Running;
     lastKnownRunning_ = now;
+    saveRecoveryState();
+}
+
+void WorkPeriodTimer::adopt(const TTimerRecoveryState& state, TDateTime now) {
+    if (periodOpen())
+        throw HoralynError(QCoreApplication::translate(
+            "WorkPeriodTimer", "The project cannot change while a work period is open."));
+    project_ = TimerProject{state.ProjectKey, state.ClientKey, state.ProjectName, state.ClientName};
+    rate_ = state.Rate;
+    billable_ = state.Billable;
+    notes_ = state.Notes;
+    interruptedProjectName_ = state.InterruptedProjectName;
+    period_.Clear();
+    period_.StartDateTime = state.StartDateTime;
+    period_.TotalPause = state.TotalPause;
+    period_.TotalInterrupt = state.TotalInterrupt;
+    // A file from before row keys were kept gets one now; from here on the stop is recognisable.
+    rowKey_ = state.RowKey.isEmpty() ? NewGuidKey() : state.RowKey;
+    unsavedReason_.clear();
+    interrupted_ = false;
+    pausedSince_ = state.PausedSince;
+    startedWithoutWindow_ = state.StartedWithoutWindow;
+    if (pausedSince_ != 0) {
+        period_.EndDateTime = pausedSince_;
+        state_ = TimerState::Suspended;
+    } else {
+        period_.EndDateTime = std::max(now, period_.StartDateTime);
+        state_ = TimerState::Running;
+    }
+    lastKnownRunning_ = std::max({now, period_.StartDateTime, state.LastKnownRunning});
     saveRecoveryState();
 }
 
@@ -70,6 +103,7 @@ void WorkPeriodTimer::suspend(TDateTime now, bool interrupted) {
         return;
     period_.EndDateTime = now;
     interrupted_ = interrupted;
+    pausedSince_ = interrupted ? 0 : now;
     state_ = TimerState::Suspended;
     record(now);
 }
@@ -78,6 +112,7 @@ void WorkPeriodTimer::resume(TDateTime now) {
     if (state_ != TimerState::Suspended)
         return;
     interrupted_ = false;
+    pausedSince_ = 0;
     state_ = TimerState::Running;
     record(now);
 }
@@ -89,6 +124,7 @@ void WorkPeriodTimer::stop(TDateTime now) {
     period_.TotalDuration = DropMilliseconds(ElapsedWork(period_));
     period_.TotalAmount = ComputeAmount(period_.TotalDuration, rate_, billable_);
     interrupted_ = false;
+    pausedSince_ = 0;
     lastKnownRunning_ = std::max(now, period_.StartDateTime);
     state_ = TimerState::Unsaved;
     retryWrite();
@@ -98,7 +134,10 @@ void WorkPeriodTimer::retryWrite() {
     if (state_ != TimerState::Unsaved)
         return;
     try {
-        timerrecovery::writeTimesheet(data_, recoveryState(), period_);
+        // A write that went through before its process ended is not made twice.
+        const TTimerRecoveryState state = recoveryState();
+        if (!timerrecovery::rowWritten(data_, state))
+            timerrecovery::writeTimesheet(data_, state, period_);
     } catch (const HoralynError& error) {
         unsavedReason_ = error.message();
         // The period's end and terms as stopped, so a restart offers exactly this period.
@@ -162,6 +201,9 @@ TTimerRecoveryState WorkPeriodTimer::recoveryState() const {
     state.LastKnownRunning = lastKnownRunning_;
     state.Interrupted = interrupted_;
     state.InterruptedProjectName = interruptedProjectName_;
+    state.RowKey = rowKey_;
+    state.PausedSince = pausedSince_;
+    state.StartedWithoutWindow = startedWithoutWindow_;
     return state;
 }
 

@@ -59,6 +59,15 @@ public:
 
     // Opens a new period at now. Throws HoralynError while Unsaved or without a project.
     void start(TDateTime now);
+    // Takes over a period kept in a recovery file by another process (the command line) as this
+    // timer's own open period: running, or suspended for a pause when the state says so. Throws
+    // HoralynError while a period is open here.
+    void adopt(const TTimerRecoveryState& state, TDateTime now);
+    // Since when the clock stands still for a pause; 0 when it runs or stands for an interrupt.
+    TDateTime pausedSince() const { return pausedSince_; }
+    // Whether the open period is timed by the command line with no window to keep it.
+    bool startedWithoutWindow() const { return startedWithoutWindow_; }
+    void setStartedWithoutWindow(bool without) { startedWithoutWindow_ = without; }
     // Moves the running period's end to now and records it.
     void tick(TDateTime now);
     // Records that the period is still running at now, without moving the shown end.
@@ -98,4 +107,7 @@ private:
     bool interrupted_ = false;
     QString interruptedProjectName_;
     QString unsavedReason_;
+    QString rowKey_;
+    TDateTime pausedSince_ = 0;
+    bool startedWithoutWindow_ = false;
 };

@@ -30,37 +30,18 @@ bool HoralynApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-ProgramFolder HoralynApplication::chooseProgramFolder(const QString& executableFolder,
-                                                      const QString& userFolder) {
-    ProgramFolder result;
-    result.executableFolder = paths::withDelimiter(executableFolder);
-    result.path = result.executableFolder;
-    if (CanWriteFolder(executableFolder))
-        return result;
-    QDir().mkpath(userFolder);
-    result.path = paths::withDelimiter(userFolder);
-    result.relocated = true;
-    return result;
-}
-
-ProgramFolder HoralynApplication::programFolder() {
-    return chooseProgramFolder(QCoreApplication::applicationDirPath(),
-                               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-}
-
-bool CanWriteFolder(const QString& folder) {
-    if (!QFileInfo(folder).isDir())
-        return false;
-    QTemporaryFile probe(paths::withDelimiter(folder) + QStringLiteral(".horalyn-probe-XXXXXX"));
-    return probe.open();
-}
+namespace {
+// As long as horalyn-cli waits for the folder: neither waits on the other for ever.
+constexpr int kLockWaitMs = 2000;
+} // namespace
 
 std::unique_ptr<DataFolderLock> CheckStartup(const ProgramFolder& program, const TGlobalOptions& options) {
     Prompter& prompter = Prompter::current();
     const QString dataFolder = options.DataFolder();
     auto lock = std::make_unique<DataFolderLock>(dataFolder);
     // First, so that a second copy asks nothing else and touches nothing.
-    const DataFolderLock::Result locked = lock->tryLock();
+    // A command line acting on the folder holds it for a moment: that is waited out.
+    const DataFolderLock::Result locked = lock->tryLockFor(kLockWaitMs);
     if (locked == DataFolderLock::Result::InUse) {
         prompter.warn(QApplication::translate("Startup",
                                               "The data in \"%1\" is in use by a running copy of %2: %3 "

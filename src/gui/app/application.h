@@ -1,6 +1,7 @@
 #pragma once
 
-#include "gui/app/datafolderlock.h"
+#include "core/maintenance/datafolderlock.h"
+#include "core/settings/programfolder.h"
 
 #include <QApplication>
 #include <QString>
@@ -9,14 +10,6 @@
 
 class Job;
 class TGlobalOptions;
-
-// The folder the settings, the default data folder and the lookup lists live in, and why.
-struct ProgramFolder {
-    QString path;             // with a trailing delimiter
-    QString executableFolder; // with a trailing delimiter
-    // The executable's folder cannot be written, so the user's data location is used instead.
-    bool relocated = false;
-};
 
 // The application object: sets the title and routes any error that escapes an event handler to
 // the general error report instead of ending the program.
@@ -28,12 +21,11 @@ public:
 
     static QString title() { return QStringLiteral("Horalyn Time Tracker"); }
     // The executable's folder, or the user's data location when that folder cannot be written.
-    static ProgramFolder programFolder();
-    static ProgramFolder chooseProgramFolder(const QString& executableFolder, const QString& userFolder);
+    static ProgramFolder programFolder() { return programfolder::ofThisExecutable(); }
+    static ProgramFolder chooseProgramFolder(const QString& executableFolder, const QString& userFolder) {
+        return programfolder::choose(executableFolder, userFolder);
+    }
 };
-
-// Whether a new file can be made in the folder right now (one is made and removed again).
-bool CanWriteFolder(const QString& folder);
 
 // The checks before the main window opens, each told to the user once: the program folder that is
 // used when the executable's cannot be written, a settings file that could not be read whole, a

@@ -10,6 +10,7 @@
 #include "gui/app/recordcommands.h"
 #include "gui/app/reportsmenu.h"
 #include "gui/app/shellcommands.h"
+#include "gui/app/trayicon.h"
 #include "gui/common/actions.h"
 #include "gui/common/appinfo.h"
 #include "gui/common/captionpanel.h"
@@ -19,6 +20,7 @@
 #include "gui/common/prompter.h"
 #include "gui/timer/timercontrol.h"
 #include "gui/timer/timerrecoveryprompt.h"
+#include "gui/timer/timerserver.h"
 #include "gui/tree/projecttreeview.h"
 #include "gui/tree/sidepanel.h"
 
@@ -71,7 +73,23 @@ void TMainForm::FormCreate(const QString& programFolder) {
     setUpWindow();
     Shell = new TShellCommands(*this);
     OpenPage(tr("Timer"));
+    shareTimerWithCommandLine();
     RefreshTreeActionExecute();
+}
+
+void TMainForm::shareTimerWithCommandLine() {
+    if (!options_ || !timerPage_)
+        return;
+    const QString folder = options_->DataFolder();
+    if (const std::optional<TTimerRecoveryState> period = CommandLinePeriod(folder))
+        timerPage_->AdoptPeriod(*period);
+    TimerServer = new TTimerServer(*timerPage_, data_, folder, this);
+    connect(TimerServer, &TTimerServer::timerChanged, this, [this](const QString& text) {
+        statusBar()->showMessage(text, 10'000);
+        if (Shell && Shell->Tray)
+            Shell->Tray->UpdateHint();
+    });
+    TimerServer->listen();
 }
 
 void TMainForm::upgradeDataFiles(const QString& dataFolder) {

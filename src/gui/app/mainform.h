@@ -15,6 +15,7 @@ class TTimerControl;
 class TGlobalOptions;
 class TShellCommands;
 class TAwayGuard;
+class TTimerServer;
 struct TimesheetLink;
 
 // The program's only top-level window: hosts the pages as tabs and runs the start-up and close
@@ -49,6 +50,8 @@ public:
     TTimerControl* TimerPage() const { return timerPage_; }
     // Watches the timer page's running period for the user's absences; lives with the page.
     TAwayGuard* AwayGuard = nullptr;
+    // Carries out horalyn-cli's timer commands on the timer page.
+    TTimerServer* TimerServer = nullptr;
 
     // Rebuilds the side panel's tree; a failure is reported and leaves the tree empty.
     void RefreshTreeActionExecute();
@@ -80,6 +83,7 @@ private:
     void setUpPageActions();
     QWidget* createPage(const QString& caption);
     void FormClose();
+    void shareTimerWithCommandLine();
 
     TdmData& data_;
     std::unique_ptr<TGlobalOptions> options_;

@@ -292,6 +292,54 @@ void TTimerControl::StopTimer() {
     showStoppedValues();
 }
 
+bool TTimerControl::AdoptPeriod(const TTimerRecoveryState& state) {
+    auto project = std::make_shared<TProject>();
+    project->KeyValue = state.ProjectKey;
+    try {
+        project->LoadByKey(data_);
+    } catch (const std::exception& error) {
+        ReportException(error);
+        return false;
+    }
+    SetProject(project);
+    if (timer_.state() != TimerState::Ready)
+        return false;
+    // The terms the period was started with, whatever the project says now.
+    HourlyRate->setValue(state.Rate);
+    BillableCheckBox->setChecked(state.Billable);
+    SetAllActionsEnabled(true);
+    StartAction->setEnabled(false);
+    ResetAction->setEnabled(false);
+    recoveryWarned_ = false;
+    timer_.setRecoveryFile(timerrecovery::filePath(data_.MainDB.folder(), recoverySlot_));
+    const TDateTime now = TruncToMinute(Now());
+    try {
+        timer_.adopt(state, now);
+        // From here on the window keeps the period; a crash now is one to ask about.
+        timer_.setStartedWithoutWindow(false);
+        if (timer_.pausedSince() != 0) {
+            // The pause so far is counted; the pause dialog goes on from now.
+            timer_.addPause(std::max(0.0, now - timer_.pausedSince()));
+            timer_.resume(now);
+        }
+        timer_.saveRecoveryState();
+    } catch (const HoralynError& error) {
+        ReportException(error);
+    }
+    Notes->setPlainText(state.Notes);
+    notesSaveTimer_->stop();
+    const qint64 interval = static_cast<qint64>(options_.RefreshRate) * 60000;
+    ProjectTimer->setInterval(
+        static_cast<int>(std::clamp<qint64>(interval, 0, std::numeric_limits<int>::max())));
+    StartDateLabel->SetValue(Period().StartDateTime);
+    TotalPauseLabel->SetValue(Period().TotalPause);
+    TotalDurationLabel->SetValue(ElapsedWork());
+    setProjectTimerEnabled(true);
+    if (state.PausedSince != 0)
+        QTimer::singleShot(0, this, [this] { HandleAction(PauseAction); });
+    return true;
+}
+
 void TTimerControl::DiscardAbsence(const away::Absence& absence) {
     if (!isRunning())
         return;

@@ -105,6 +105,11 @@ public:
     // Stops the running period as Stop does, but ending it at `end` (where the user left).
     void StopAt(TDateTime end);
 
+    // Takes over a period the command line started while no window ran, as if Start had been
+    // pressed at its start: the page shows it running (or in its pause) and times it from here on.
+    // Returns false, with the error reported, when it cannot.
+    bool AdoptPeriod(const TTimerRecoveryState& state);
+
     // For a period whose row could not be written: asks whether to write it again or discard it.
     // Returns whether the page is free for a new period.
     bool SettleUnsavedPeriod();

@@ -3,6 +3,7 @@
 #include "core/timer/timerrecovery.h"
 #include "core/types/clock.h"
 #include "core/types/error.h"
+#include "core/types/logging.h"
 #include "core/types/userformats.h"
 #include "gui/common/prompter.h"
 
@@ -78,6 +79,19 @@ void offerOne(TdmData& data, const QString& path) {
     }
     if (!state)
         return; // gone meanwhile
+    // Still running under the command line: the timer page takes it over, nobody is asked.
+    if (state->StartedWithoutWindow)
+        return;
+    try {
+        // Its stop wrote the row and ended before the file went: nothing is left to ask about.
+        if (timerrecovery::rowWritten(data, *state)) {
+            removeReported(path);
+            return;
+        }
+    } catch (const HoralynError& error) {
+        // Asked about as before; writing it then fails with the table's own error.
+        qCWarning(lcTimer) << error.message();
+    }
     // Closing the question without an answer keeps the work: a row can be deleted later, lost time
     // cannot be found again.
     if (Prompter::current().ask(question(*state)) == Prompter::Answer::No) {
@@ -95,6 +109,20 @@ void offerOne(TdmData& data, const QString& path) {
 }
 
 } // namespace
+
+std::optional<TTimerRecoveryState> CommandLinePeriod(const QString& dataFolder) {
+    if (dataFolder.isEmpty())
+        return std::nullopt;
+    try {
+        std::optional<TTimerRecoveryState> state =
+            timerrecovery::read(timerrecovery::filePath(dataFolder, 0));
+        if (state && state->StartedWithoutWindow)
+            return state;
+    } catch (const HoralynError& error) {
+        qCWarning(lcTimer) << error.message();
+    }
+    return std::nullopt;
+}
 
 void OfferTimerRecovery(TdmData& data, const QString& dataFolder) {
     if (dataFolder.isEmpty() || !QDir(dataFolder).exists())

@@ -19,6 +19,9 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     Result tryLock();
+    // tryLock again while another process holds the lock, until it is taken or the time is up: a
+    // short command waits out another one's moment on the folder instead of failing at once.
+    Result tryLockFor(int milliseconds);
     QString fileName() const;
     // After InUse: the process holding the lock, as the user is told it.
     QString holder() const { return holder_; }

@@ -5,9 +5,12 @@
 #include "core/types/paths.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -147,6 +150,16 @@ DataFolderLock::Result DataFolderLock::tryLock() {
     return Result::CannotLock;
 }
 
+DataFolderLock::Result DataFolderLock::tryLockFor(int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    for (;;) {
+        const Result result = tryLock();
+        if (result != Result::InUse || deadline.hasExpired())
+            return result;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(20, deadline.remainingTime())));
+    }
+}
+
 // Locked here means the stale file was removed and making a new one may be tried.
 DataFolderLock::Result DataFolderLock::takeOverIfStale() {
     const QByteArray path = fileops::encoded(path_);
@@ -186,6 +199,6 @@ DataFolderLock::Result DataFolderLock::takeOverIfStale() {
         problem_ = fileops::systemText(errno);
         return Result::CannotLock;
     }
-    qCInfo(lcGui) << "took over the lock file" << path_ << "left by" << describe(owner);
+    qCInfo(lcMaintenance) << "took over the lock file" << path_ << "left by" << describe(owner);
     return Result::Locked;
 }

@@ -1,0 +1,18 @@
+#include "command.h"
+
+#include <QCoreApplication>
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> list = [] {
+        std::vector<Command> all;
+        addTimerCommands(all);
+        addRecordCommands(all);
+        addOutputCommands(all);
+        return all;
+    }();
+    return list;
+}
+
+QString cliText(const char* text) {
+    return QCoreApplication::translate("CommandLine", text);
+}
