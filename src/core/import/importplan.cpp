@@ -3,7 +3,6 @@
 #include "core/data/businessobject.h"
 #include "core/data/schema.h"
 #include "core/import/importformats.h"
-#include "core/timer/timesheetrow.h"
 #include "core/types/error.h"
 #include "core/types/timehelpers.h"
 
@@ -82,7 +81,6 @@ public:
 
     ImportPlan run(const ImportProgress& progress) {
         loadClientsAndProjects();
-        defaultClient_ = resolveDefaultClient();
         for (const auto& [line, reason] : table_.refused)
             plan_.refused.push_back(RefusedRow{line, reason});
         qint64 done = 0;
@@ -176,7 +174,8 @@ private:
         return index;
     }
 
-    int resolveDefaultClient() {
+    // A client to make for rows without one is made only when such a row comes.
+    int defaultClient() {
         if (!settings_.defaultClientKey.isEmpty())
             return clientByKey_.value(settings_.defaultClientKey, -1);
         if (!settings_.newClientName.trimmed().isEmpty())
@@ -281,7 +280,7 @@ private:
                 return tr("The client name is longer than %1 characters.").arg(clientNameSize_);
             client = clientNamed(clientName);
         } else {
-            client = defaultClient_;
+            client = defaultClient();
         }
         if (client < 0)
             return tr("The row names no client, and no client was chosen for such rows.");
@@ -339,7 +338,8 @@ private:
         QStringList notes;
         for (const int column : notes_)
             if (column < row.cells.size() && !row.cells.at(column).trimmed().isEmpty())
-                notes << NotesWithCrLf(row.cells.at(column));
+                notes << row.cells.at(column);
+        // Each cell as written (our own export round-trips), several cells as lines of their own.
         sheet.notes = notes.join(QStringLiteral("\r\n"));
 
         const DuplicateKey key{project, minuteOf(sheet.start), roundedMinutes(sheet.duration)};
@@ -401,7 +401,6 @@ private:
     std::map<int, int> single_; // ImportField -> column
     std::vector<int> subProjects_, notes_;
     QHash<QString, int> clientByKey_, clientByName_, projectByPath_, projectAnyDepth_;
-    int defaultClient_ = -1;
     QSet<DuplicateKey> seen_;
     QHash<int, QSet<DuplicateKey>> stored_;
     std::unique_ptr<SQLite::Statement> storedQuery_;
