@@ -65,6 +65,7 @@ QIcon ActionImage(const QString& actionName) {
         {QStringLiteral("InterruptAction"), QStringLiteral("emblem-important")},
         {QStringLiteral("ResetAction"), QStringLiteral("view-refresh")},
         {QStringLiteral("RefreshTreeAction"), QStringLiteral("view-refresh")},
+        {QStringLiteral("ImportAction"), QStringLiteral("x-office-spreadsheet")},
     };
     if (const auto index = byIndex.constFind(actionName); index != byIndex.constEnd())
         return ImageListIcon(*index);
