@@ -48,11 +48,13 @@ ImportWindow::ImportWindow(TdmData& dataModule, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
 
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(new QLabel(tr("&File:"), this));
+    auto* fileLabel = new QLabel(tr("&File:"), this);
+    fileRow->addWidget(fileLabel);
     fileEdit_ = new QLineEdit(this);
     fileEdit_->setReadOnly(true);
     fileRow->addWidget(fileEdit_, 1);
     auto* browse = new QPushButton(tr("&Browse..."), this);
+    fileLabel->setBuddy(browse);
     connect(browse, &QPushButton::clicked, this, &ImportWindow::browse);
     fileRow->addWidget(browse);
     layout->addLayout(fileRow);
@@ -124,6 +126,7 @@ ImportWindow::ImportWindow(TdmData& dataModule, QWidget* parent) : QDialog(paren
     previewView_ = new QTableView(split);
     previewView_->setModel(previewModel_);
     previewView_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    previewView_->horizontalHeader()->setStretchLastSection(true);
     previewView_->verticalHeader()->setDefaultSectionSize(previewView_->fontMetrics().height() + 6);
     details_ = new QPlainTextEdit(split);
     details_->setReadOnly(true);

@@ -92,7 +92,7 @@ TEST(ImportWrite, AFailureMidWriteLeavesTheTablesAsTheyWere) {
     ImportPlan plan = importfixture::plan(db.data, table, suggested(table));
     plan.timesheets[2500].notes = QStringLiteral("fail here");
     SQLite::Statement(db.data.MainDB.db(),
-                      "CREATE TEMP TRIGGER refuse BEFORE INSERT ON timesheet.TIMESHEET "
+                      "CREATE TRIGGER timesheet.refuse BEFORE INSERT ON TIMESHEET "
                       "WHEN NEW.TS_Notes = 'fail here' BEGIN SELECT RAISE(ABORT, 'refused'); END")
         .exec();
     EXPECT_THROW(writeImport(db.data, plan, kNow), HoralynError);
