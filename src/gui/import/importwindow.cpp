@@ -296,11 +296,12 @@ bool ImportWindow::importPlan() {
                 }) ||
         !written)
         return false;
-    outcome_ = tr("Imported %1 timesheets; %2 clients and %3 projects created, %4 duplicates skipped.")
-                   .arg(QLocale().toString(qint64(plan->timesheets.size())))
-                   .arg(plan->newClientNames().size())
-                   .arg(plan->newProjectNames().size())
-                   .arg(plan->duplicatesInFile + plan->duplicatesStored);
+    outcome_ =
+        tr("Timesheets imported: %1; clients created: %2; projects created: %3; duplicates skipped: %4.")
+            .arg(QLocale().toString(qint64(plan->timesheets.size())))
+            .arg(plan->newClientNames().size())
+            .arg(plan->newProjectNames().size())
+            .arg(plan->duplicatesInFile + plan->duplicatesStored);
     accept();
     return true;
 }

@@ -90,9 +90,9 @@ TEST_F(ImportWindowTest, ReadsMapsPreviewsAndImports) {
     EXPECT_EQ(rows::count(db.data, QStringLiteral("Client")), 1);
     EXPECT_EQ(rows::count(db.data, QStringLiteral("Project")), 2);
     EXPECT_EQ(rows::count(db.data, QStringLiteral("Timesheet")), 3);
-    EXPECT_EQ(
-        window.outcomeText(),
-        QStringLiteral("Imported 3 timesheets; 0 clients and 2 projects created, 0 duplicates skipped."));
+    EXPECT_EQ(window.outcomeText(),
+              QStringLiteral(
+                  "Timesheets imported: 3; clients created: 0; projects created: 2; duplicates skipped: 0."));
     EXPECT_TRUE(prompter.errors.isEmpty());
 }
 
