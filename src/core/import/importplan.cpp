@@ -57,6 +57,36 @@ int fieldSize(const char* table, const char* field) {
     return schema::findTable(QString::fromLatin1(table))->findField(QString::fromLatin1(field))->size;
 }
 
+// The local clock's offset from UTC, looked up once per hour of the clock: converting every row's
+// times through the system's time zone functions would cost more than all the rest of the plan.
+// Daylight saving changes on the hour, so the offset of a whole hour holds for all of it.
+class LocalClock {
+public:
+    // Seconds of UTC, counted from the start of the Julian day count, of a local date and time.
+    qint64 toUtc(const QDate& date, const QTime& time) {
+        const qint64 local = date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
+        const qint64 hour = local / 3600;
+        auto found = localOffsets_.constFind(hour);
+        if (found == localOffsets_.cend())
+            found = localOffsets_.insert(hour, QDateTime(date, QTime(time.hour(), 0)).offsetFromUtc());
+        return local - *found;
+    }
+    // The local date and time of such a count.
+    std::pair<QDate, QTime> toLocal(qint64 utc) {
+        const qint64 hour = utc / 3600;
+        auto found = utcOffsets_.constFind(hour);
+        if (found == utcOffsets_.cend())
+            found = utcOffsets_.insert(
+                hour, QDateTime::fromSecsSinceEpoch(hour * 3600 - kUnixEpoch).offsetFromUtc());
+        const qint64 local = utc + *found;
+        return {QDate::fromJulianDay(local / 86400), QTime(0, 0).addSecs(static_cast<int>(local % 86400))};
+    }
+
+private:
+    static constexpr qint64 kUnixEpoch = 2440588LL * 86400; // 1970-01-01 in the count
+    QHash<qint64, int> localOffsets_, utcOffsets_;
+};
+
 class Planner {
 public:
     Planner(SQLite::Database& db, const SourceTable& table, const ImportSettings& settings,
@@ -233,7 +263,8 @@ private:
             return tr("The row has no start date.");
         const QTime startTime = startStamp && startStamp->time.isValid() ? startStamp->time : QTime(0, 0);
         // To the minute, as the timer records a start.
-        const QDateTime start(startDate, QTime(startTime.hour(), startTime.minute()));
+        const QTime startMinute(startTime.hour(), startTime.minute());
+        const qint64 startUtc = clock_.toUtc(startDate, startTime);
 
         bool unreadable = false;
         const std::optional<qint64> pause = duration(row, ImportField::Pause, unreadable);
@@ -242,7 +273,7 @@ private:
         if (unreadable)
             return tr("A duration is not a length of time (h:mm:ss, hours or minutes).");
 
-        std::optional<QDateTime> end;
+        std::optional<qint64> endUtc;
         if (const QString text = cell(row, ImportField::End); !text.trimmed().isEmpty()) {
             const std::optional<Stamp> stamp = parseStamp(text, settings_.dateOrder, formats_);
             if (!stamp || !stamp->time.isValid())
@@ -259,15 +290,15 @@ private:
                     endDate = stamp->time < startTime ? startDate.addDays(1) : startDate;
                 }
             }
-            end = QDateTime(endDate, stamp->time);
-            if (*end < QDateTime(startDate, startTime))
+            endUtc = clock_.toUtc(endDate, stamp->time);
+            if (*endUtc < startUtc)
                 return tr("The end lies before the start.");
         }
         if (!worked) {
-            if (!end)
+            if (!endUtc)
                 return tr("The row has neither an end nor a duration.");
             // Elapsed on the local clock, so an hour skipped or repeated by daylight saving counts.
-            worked = QDateTime(startDate, startTime).secsTo(*end) - pause.value_or(0) - interrupt.value_or(0);
+            worked = *endUtc - startUtc - pause.value_or(0) - interrupt.value_or(0);
             if (*worked < 0)
                 return tr("The pause is longer than the time between start and end.");
         }
@@ -324,14 +355,15 @@ private:
         sheet.line = row.line;
         sheet.client = client;
         sheet.project = project;
-        sheet.start = datetime::fromDateTime(start.date(), start.time());
+        sheet.start = datetime::fromDateTime(startDate, startMinute);
         sheet.duration = static_cast<double>(*worked) / 86400.0;
         if (pause)
             sheet.pause = static_cast<double>(*pause) / 86400.0;
         if (interrupt)
             sheet.interrupt = static_cast<double>(*interrupt) / 86400.0;
-        const QDateTime storedEnd = start.addSecs(*worked + pause.value_or(0) + interrupt.value_or(0));
-        sheet.end = datetime::fromDateTime(storedEnd.date(), storedEnd.time());
+        const auto [endDate, endTime] = clock_.toLocal(clock_.toUtc(startDate, startMinute) + *worked +
+                                                       pause.value_or(0) + interrupt.value_or(0));
+        sheet.end = datetime::fromDateTime(endDate, endTime);
         sheet.rate = fileRate ? *fileRate : rateOf(project);
         sheet.billable = billable.value_or(!sheet.rate.isZero());
         sheet.amount = AmountForDuration(sheet.duration, sheet.rate);
@@ -402,6 +434,7 @@ private:
     std::vector<int> subProjects_, notes_;
     QHash<QString, int> clientByKey_, clientByName_, projectByPath_, projectAnyDepth_;
     QSet<DuplicateKey> seen_;
+    LocalClock clock_;
     QHash<int, QSet<DuplicateKey>> stored_;
     std::unique_ptr<SQLite::Statement> storedQuery_;
     const int clientNameSize_ = fieldSize("CLIENT", "CL_Name");
