@@ -388,15 +388,18 @@ private:
         return std::nullopt;
     }
 
-    // The rate the timer would take: the project's own, else its client's default.
-    Currency rateOf(int project) const {
+    // The rate the timer would take: the project's own, else its client's default; worked out
+    // once per project.
+    Currency rateOf(int project) {
+        if (const auto found = rates_.constFind(project); found != rates_.cend())
+            return *found;
         const PlannedProject& planned = plan_.projects[static_cast<std::size_t>(project)];
         TProject object;
         object.PR_Rate->Value = FieldValue::currency(planned.rate);
         TClient client;
         client.CL_DefaultRate->Value =
             FieldValue::currency(plan_.clients[static_cast<std::size_t>(planned.client)].defaultRate);
-        return ProjectRate(object, client);
+        return *rates_.insert(project, ProjectRate(object, client));
     }
 
     // The rows stored for a project, read once, on the link index.
@@ -435,6 +438,7 @@ private:
     QHash<QString, int> clientByKey_, clientByName_, projectByPath_, projectAnyDepth_;
     QSet<DuplicateKey> seen_;
     LocalClock clock_;
+    QHash<int, Currency> rates_;
     QHash<int, QSet<DuplicateKey>> stored_;
     std::unique_ptr<SQLite::Statement> storedQuery_;
     const int clientNameSize_ = fieldSize("CLIENT", "CL_Name");
