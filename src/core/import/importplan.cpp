@@ -11,6 +11,7 @@
 #include <QSet>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -65,25 +66,38 @@ public:
     // Seconds of UTC, counted from the start of the Julian day count, of a local date and time.
     qint64 toUtc(const QDate& date, const QTime& time) {
         const qint64 local = date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
-        const qint64 hour = local / 3600;
-        auto found = localOffsets_.constFind(hour);
-        if (found == localOffsets_.cend())
-            found = localOffsets_.insert(hour, QDateTime(date, QTime(time.hour(), 0)).offsetFromUtc());
-        return local - *found;
+        return local - offset(localOffsets_, local, [&date](qint64 at) {
+                   return QDateTime(date, QTime(0, 0).addSecs(static_cast<int>(at % 86400))).offsetFromUtc();
+               });
     }
     // The local date and time of such a count.
     std::pair<QDate, QTime> toLocal(qint64 utc) {
-        const qint64 hour = utc / 3600;
-        auto found = utcOffsets_.constFind(hour);
-        if (found == utcOffsets_.cend())
-            found = utcOffsets_.insert(
-                hour, QDateTime::fromSecsSinceEpoch(hour * 3600 - kUnixEpoch).offsetFromUtc());
-        const qint64 local = utc + *found;
+        const qint64 local = utc + offset(utcOffsets_, utc, [](qint64 at) {
+                                 return QDateTime::fromSecsSinceEpoch(at - kUnixEpoch).offsetFromUtc();
+                             });
         return {QDate::fromJulianDay(local / 86400), QTime(0, 0).addSecs(static_cast<int>(local % 86400))};
     }
 
 private:
     static constexpr qint64 kUnixEpoch = 2440588LL * 86400; // 1970-01-01 in the count
+    // A day whose offset is the same at its start and its end has that offset throughout; a day
+    // of a daylight saving change is looked up hour by hour.
+    template <typename Lookup> int offset(QHash<qint64, int>& cache, qint64 seconds, Lookup lookup) {
+        const qint64 day = seconds / 86400;
+        auto found = cache.constFind(-day - 1);
+        if (found == cache.cend()) {
+            const int first = lookup(day * 86400), last = lookup(day * 86400 + 86399);
+            found = cache.insert(-day - 1, first == last ? first : kChanging);
+        }
+        if (*found != kChanging)
+            return *found;
+        const qint64 hour = seconds / 3600;
+        auto hourly = cache.constFind(hour);
+        if (hourly == cache.cend())
+            hourly = cache.insert(hour, lookup(hour * 3600));
+        return *hourly;
+    }
+    static constexpr int kChanging = INT_MIN;
     QHash<qint64, int> localOffsets_, utcOffsets_;
 };
 
