@@ -4,7 +4,11 @@
 // INSERT ... SELECT into the timesheet table, in the same run. Memory is the growth of the peak
 // resident size over preview and write together.
 //
-// Figures: see the closing note of the change that added this file (measured in one Release run).
+// Measured in one Release run on the shared 2-core machine (load average about 5):
+//   preview (read, match, price, duplicates against 1,000,000 stored rows)   2.32 s
+//   import (one transaction: 99,000 rows, 7 clients and 11 projects made)    7.50 s
+//   sqlite3 .import into a scratch table + INSERT ... SELECT, same file       4.89 s
+//   import = 1.53 x sqlite3, preview and import together = 2.0 x; peak growth 172 MB
 #include "core/data/datamodule.h"
 #include "core/import/importformats.h"
 #include "core/import/importplan.h"
