@@ -162,6 +162,15 @@ void EditedRecord::Write() {
     AfterCommit();
 }
 
+std::vector<std::pair<FieldDef, FieldValue>> EditedRecord::RowToWrite() {
+    BeforeWrite();
+    std::vector<std::pair<FieldDef, FieldValue>> row;
+    for (const Field& field : fields_)
+        if (field.sort == Sort::Stored)
+            row.emplace_back(field.def, field.value);
+    return row;
+}
+
 EditedRecord::Rule requiredText(const char* field, const QString& message) {
     const QString name = QString::fromLatin1(field);
     return {name, message, [name](const EditedRecord& record) { return !record.text(name).isEmpty(); }};

@@ -72,6 +72,10 @@ public:
     // values and its changed state, so the write can be tried again.
     void Write();
 
+    // The stored fields and their values as Write() would post them (the record's BeforeWrite
+    // applied), for a writer that posts the row itself on a connection of its own.
+    std::vector<std::pair<FieldDef, FieldValue>> RowToWrite();
+
     // Called after each change of a field, with its name: the window refreshes what it shows.
     std::function<void(const QString&)> onChanged;
 

@@ -18,6 +18,8 @@
 #include "gui/common/helptopics.h"
 #include "gui/common/images.h"
 #include "gui/common/prompter.h"
+#include "gui/import/importwindow.h"
+#include "gui/lists/listusercontrol.h"
 #include "gui/timer/timercontrol.h"
 #include "gui/timer/timerrecoveryprompt.h"
 #include "gui/timer/timerserver.h"
@@ -174,9 +176,16 @@ void TMainForm::setUpMenus() {
             RepairActionExecute(data_, *options_, status);
     });
 
+    ImportAction =
+        MakeAction(this, "ImportAction", tr("&Import Timesheets..."),
+                   tr("Import timesheets from another tracker's files or a timesheet list export."));
+    connect(ImportAction, &QAction::triggered, this, &TMainForm::ImportActionExecute);
+
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("FileMenu"));
     file->addActions({BackupAction, RestoreAction, OptimizeAction, RepairAction});
+    file->addSeparator();
+    file->addAction(ImportAction);
     file->addSeparator();
     file->addAction(CloseExit);
     // The menu bar reads File, Reports, Tools, Help.
@@ -210,6 +219,18 @@ void TMainForm::SelectActionExecute() {
 
 void TMainForm::RefreshTreeActionExecute() {
     RefreshProjectTree(data_, *ProjectTree);
+}
+
+void TMainForm::ImportActionExecute() {
+    const QString outcome = ImportTimesheets(data_, this);
+    if (outcome.isEmpty())
+        return;
+    // The new rows, clients and projects show in every open list and in the tree.
+    for (int i = 0; i < PageControl->count(); ++i)
+        if (auto* list = qobject_cast<TListUserControl*>(PageControl->widget(i)))
+            list->RefreshList();
+    RefreshProjectTree(data_, *ProjectTree);
+    statusBar()->showMessage(outcome, 15000);
 }
 
 void TMainForm::ShowMaintenanceStatus(const QString& text) {

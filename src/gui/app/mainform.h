@@ -55,12 +55,15 @@ public:
 
     // Rebuilds the side panel's tree; a failure is reported and leaves the tree empty.
     void RefreshTreeActionExecute();
+    // File > Import Timesheets: the import window, then every open list and the tree refreshed.
+    void ImportActionExecute();
 
     QAction* CloseExit = nullptr;
     QAction* BackupAction = nullptr;
     QAction* RestoreAction = nullptr;
     QAction* OptimizeAction = nullptr;
     QAction* RepairAction = nullptr;
+    QAction* ImportAction = nullptr;
     QTabWidget* PageControl = nullptr;
     TCaptionPanel* CaptionPanel = nullptr;
     TSidePanel* SidePanel = nullptr;

@@ -66,6 +66,7 @@ QIcon ActionImage(const QString& actionName) {
         {QStringLiteral("ResetAction"), QStringLiteral("view-refresh")},
         {QStringLiteral("RefreshTreeAction"), QStringLiteral("view-refresh")},
         {QStringLiteral("ChartsPage"), QStringLiteral("x-office-presentation")},
+        {QStringLiteral("ImportAction"), QStringLiteral("x-office-spreadsheet")},
     };
     if (const auto index = byIndex.constFind(actionName); index != byIndex.constEnd())
         return ImageListIcon(*index);

@@ -1,0 +1,118 @@
+#include "core/import/delimitedtext.h"
+
+#include "core/types/error.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+QChar detectSeparator(const QString& text) {
+    int commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+            break;
+        else if (!quoted && c == QLatin1Char(','))
+            ++commas;
+        else if (!quoted && c == QLatin1Char(';'))
+            ++semicolons;
+        else if (!quoted && c == QLatin1Char('\t'))
+            ++tabs;
+    }
+    if (tabs >= commas && tabs >= semicolons && tabs > 0)
+        return QLatin1Char('\t');
+    return semicolons > commas ? QLatin1Char(';') : QLatin1Char(',');
+}
+
+bool isBlank(const QStringList& cells) {
+    return std::all_of(cells.cbegin(), cells.cend(),
+                       [](const QString& cell) { return cell.trimmed().isEmpty(); });
+}
+
+} // namespace
+
+DelimitedText parseDelimited(const QString& text) {
+    DelimitedText result;
+    const QChar separator = detectSeparator(text);
+    const qsizetype size = text.size();
+    const QChar* data = text.constData();
+    qsizetype i = 0;
+    int line = 1;
+    bool haveHeader = false;
+    QStringList cells;
+    QString cell;
+    while (i < size) {
+        const int rowLine = line;
+        cells.clear();
+        // One row: cells up to an unquoted line break or the end of the text.
+        for (;;) {
+            cell.clear();
+            if (i < size && data[i] == QLatin1Char('"')) {
+                const int openedOn = line;
+                ++i;
+                for (;;) {
+                    if (i >= size)
+                        throw HoralynError(
+                            QCoreApplication::translate("Import", "Line %1: a quoted cell is never closed.")
+                                .arg(openedOn));
+                    const QChar c = data[i++];
+                    if (c == QLatin1Char('"')) {
+                        if (i < size && data[i] == QLatin1Char('"')) {
+                            cell += c;
+                            ++i;
+                            continue;
+                        }
+                        break;
+                    }
+                    if (c == QLatin1Char('\n'))
+                        ++line;
+                    cell += c;
+                }
+                // Text after the closing quote belongs to the same cell, as spreadsheets read it.
+                while (i < size && data[i] != separator && data[i] != QLatin1Char('\n') &&
+                       data[i] != QLatin1Char('\r'))
+                    cell += data[i++];
+            } else {
+                const qsizetype from = i;
+                while (i < size && data[i] != separator && data[i] != QLatin1Char('\n') &&
+                       data[i] != QLatin1Char('\r'))
+                    ++i;
+                cell = QString(data + from, i - from);
+            }
+            cells << cell;
+            if (i < size && data[i] == separator) {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        if (i < size && data[i] == QLatin1Char('\r'))
+            ++i;
+        if (i < size && data[i] == QLatin1Char('\n'))
+            ++i;
+        ++line;
+        if (isBlank(cells))
+            continue;
+        if (!haveHeader) {
+            for (QString& title : cells)
+                title = title.trimmed();
+            result.header = cells;
+            haveHeader = true;
+            continue;
+        }
+        if (cells.size() != result.header.size()) {
+            result.refused.emplace_back(
+                rowLine,
+                QCoreApplication::translate("Import", "The row has %1 cells where the header has %2.")
+                    .arg(cells.size())
+                    .arg(result.header.size()));
+            continue;
+        }
+        result.rows.push_back(SourceRow{rowLine, cells});
+    }
+    if (!haveHeader)
+        throw HoralynError(QCoreApplication::translate("Import", "The file is empty."));
+    return result;
+}

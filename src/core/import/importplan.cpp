@@ -1,0 +1,543 @@
+#include "core/import/importplan.h"
+
+#include "core/data/businessobject.h"
+#include "core/data/schema.h"
+#include "core/import/importformats.h"
+#include "core/types/error.h"
+#include "core/types/timehelpers.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSet>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("Import", text);
+}
+
+// Names are the same without regard to case and surrounding blanks.
+QString nameKey(const QString& name) {
+    return name.trimmed().toCaseFolded();
+}
+
+QString projectKey(int client, int parent, const QString& name) {
+    return QString::number(client) + QLatin1Char('/') + QString::number(parent) + QLatin1Char('/') +
+           nameKey(name);
+}
+
+QString anyDepthKey(int client, const QString& name) {
+    return QString::number(client) + QLatin1Char('/') + nameKey(name);
+}
+
+// A row of a project at a start minute for a worked time in minutes: what makes two rows the same.
+struct DuplicateKey {
+    int project;
+    qint64 startMinute;
+    qint64 durationMinutes;
+    bool operator==(const DuplicateKey&) const = default;
+};
+
+size_t qHash(const DuplicateKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.project, key.startMinute, key.durationMinutes);
+}
+
+qint64 minuteOf(TDateTime value) {
+    return static_cast<qint64>(std::floor(value * datetime::kMinutesPerDay + 1e-6));
+}
+
+qint64 roundedMinutes(TDateTime duration) {
+    return std::llround(duration * datetime::kMinutesPerDay);
+}
+
+int fieldSize(const char* table, const char* field) {
+    return schema::findTable(QString::fromLatin1(table))->findField(QString::fromLatin1(field))->size;
+}
+
+// The local clock's offset from UTC, looked up once per hour of the clock: converting every row's
+// times through the system's time zone functions would cost more than all the rest of the plan.
+// Daylight saving changes on the hour, so the offset of a whole hour holds for all of it.
+class LocalClock {
+public:
+    // Seconds of UTC, counted from the start of the Julian day count, of a local date and time.
+    qint64 toUtc(const QDate& date, const QTime& time) {
+        const qint64 local = date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
+        return local - offset(localOffsets_, local, [&date](qint64 at) {
+                   return QDateTime(date, QTime(0, 0).addSecs(static_cast<int>(at % 86400))).offsetFromUtc();
+               });
+    }
+    // The local date and time of such a count.
+    std::pair<QDate, QTime> toLocal(qint64 utc) {
+        const qint64 local = utc + offset(utcOffsets_, utc, [](qint64 at) {
+                                 return QDateTime::fromSecsSinceEpoch(at - kUnixEpoch).offsetFromUtc();
+                             });
+        return {QDate::fromJulianDay(local / 86400), QTime(0, 0).addSecs(static_cast<int>(local % 86400))};
+    }
+
+private:
+    static constexpr qint64 kUnixEpoch = 2440588LL * 86400; // 1970-01-01 in the count
+    // A day whose offset is the same at its start and its end has that offset throughout; a day
+    // of a daylight saving change is looked up hour by hour.
+    template <typename Lookup> int offset(QHash<qint64, int>& cache, qint64 seconds, Lookup lookup) {
+        const qint64 day = seconds / 86400;
+        auto found = cache.constFind(-day - 1);
+        if (found == cache.cend()) {
+            const int first = lookup(day * 86400), last = lookup(day * 86400 + 86399);
+            found = cache.insert(-day - 1, first == last ? first : kChanging);
+        }
+        if (*found != kChanging)
+            return *found;
+        const qint64 hour = seconds / 3600;
+        auto hourly = cache.constFind(hour);
+        if (hourly == cache.cend())
+            hourly = cache.insert(hour, lookup(hour * 3600));
+        return *hourly;
+    }
+    static constexpr int kChanging = INT_MIN;
+    QHash<qint64, int> localOffsets_, utcOffsets_;
+};
+
+class Planner {
+public:
+    Planner(SQLite::Database& db, const SourceTable& table, const ImportSettings& settings,
+            const UserFormats& formats)
+        : db_(db), table_(table), settings_(settings), formats_(formats) {
+        for (std::size_t column = 0; column < settings.mapping.size(); ++column) {
+            const int index = static_cast<int>(column);
+            switch (settings.mapping[column]) {
+            case ImportField::SubProject:
+                subProjects_.push_back(index);
+                break;
+            case ImportField::Notes:
+                notes_.push_back(index);
+                break;
+            case ImportField::Ignore:
+                break;
+            default:
+                single_[static_cast<int>(settings.mapping[column])] = index;
+            }
+        }
+    }
+
+    ImportPlan run(const ImportProgress& progress) {
+        loadClientsAndProjects();
+        for (const auto& [line, reason] : table_.refused)
+            plan_.refused.push_back(RefusedRow{line, reason});
+        qint64 done = 0;
+        for (const SourceRow& row : table_.rows) {
+            if ((++done & 1023) == 0) {
+                if (progress.cancelled()) {
+                    plan_.cancelled = true;
+                    return std::move(plan_);
+                }
+                if (progress.report)
+                    progress.report(done);
+            }
+            if (std::optional<QString> reason = planRow(row))
+                plan_.refused.push_back(RefusedRow{row.line, *reason});
+        }
+        std::stable_sort(plan_.refused.begin(), plan_.refused.end(),
+                         [](const RefusedRow& a, const RefusedRow& b) { return a.line < b.line; });
+        return std::move(plan_);
+    }
+
+private:
+    QString cell(const SourceRow& row, ImportField field) const {
+        const auto found = single_.find(static_cast<int>(field));
+        if (found == single_.end() || found->second >= row.cells.size())
+            return {};
+        return row.cells.at(found->second);
+    }
+    bool mapped(ImportField field) const { return single_.count(static_cast<int>(field)) > 0; }
+
+    void loadClientsAndProjects() {
+        SQLite::Statement clients(
+            db_, "SELECT CL_PK, CL_Name, CL_DefaultRate FROM CLIENT ORDER BY CL_Name, CL_PK");
+        while (clients.executeStep()) {
+            PlannedClient client;
+            client.key = FieldValue::fromColumn(clients.getColumn(0), FieldType::String).asText();
+            client.name = FieldValue::fromColumn(clients.getColumn(1), FieldType::String).asText();
+            client.defaultRate =
+                FieldValue::fromColumn(clients.getColumn(2), FieldType::Currency).asCurrency();
+            const int index = static_cast<int>(plan_.clients.size());
+            clientByKey_.insert(client.key, index);
+            if (!clientByName_.contains(nameKey(client.name)))
+                clientByName_.insert(nameKey(client.name), index);
+            plan_.clients.push_back(std::move(client));
+        }
+        // Parents come before their sub-projects, so each finds its parent's entry.
+        SQLite::Statement projects(db_, "SELECT PR_PK, PR_Name, PR_CL, PR_PR, PR_LevelNo, PR_Rate FROM "
+                                        "PROJECT ORDER BY PR_LevelNo, PR_PK");
+        QHash<QString, int> projectByKey;
+        while (projects.executeStep()) {
+            PlannedProject project;
+            project.key = FieldValue::fromColumn(projects.getColumn(0), FieldType::String).asText();
+            project.name = FieldValue::fromColumn(projects.getColumn(1), FieldType::String).asText();
+            project.client = clientByKey_.value(
+                FieldValue::fromColumn(projects.getColumn(2), FieldType::String).asText(), -1);
+            const QString parentKey =
+                FieldValue::fromColumn(projects.getColumn(3), FieldType::String).asText();
+            project.level = static_cast<int>(
+                FieldValue::fromColumn(projects.getColumn(4), FieldType::Integer).asInteger());
+            project.rate = FieldValue::fromColumn(projects.getColumn(5), FieldType::Currency).asCurrency();
+            if (project.client < 0)
+                continue;
+            project.parent =
+                parentKey == project.key || parentKey.isEmpty() ? -1 : projectByKey.value(parentKey, -2);
+            if (project.parent == -2)
+                continue;
+            const int index = static_cast<int>(plan_.projects.size());
+            projectByKey.insert(project.key, index);
+            addProjectIndex(project, index);
+            plan_.projects.push_back(std::move(project));
+        }
+    }
+
+    void addProjectIndex(const PlannedProject& project, int index) {
+        const QString path = projectKey(project.client, project.parent, project.name);
+        if (!projectByPath_.contains(path))
+            projectByPath_.insert(path, index);
+        const QString any = anyDepthKey(project.client, project.name);
+        if (!projectAnyDepth_.contains(any))
+            projectAnyDepth_.insert(any, index);
+    }
+
+    int clientNamed(const QString& name) {
+        if (const auto found = clientByName_.constFind(nameKey(name)); found != clientByName_.cend())
+            return *found;
+        PlannedClient client;
+        client.name = name.trimmed();
+        client.isNew = true;
+        const int index = static_cast<int>(plan_.clients.size());
+        clientByName_.insert(nameKey(name), index);
+        plan_.clients.push_back(std::move(client));
+        return index;
+    }
+
+    // A client to make for rows without one is made only when such a row comes.
+    int defaultClient() {
+        if (!settings_.defaultClientKey.isEmpty())
+            return clientByKey_.value(settings_.defaultClientKey, -1);
+        if (!settings_.newClientName.trimmed().isEmpty())
+            return clientNamed(settings_.newClientName);
+        return -1;
+    }
+
+    int projectUnder(int client, int parent, const QString& name, bool anyDepth) {
+        if (const auto found = projectByPath_.constFind(projectKey(client, parent, name));
+            found != projectByPath_.cend())
+            return *found;
+        // A name alone may stand for a sub-project: the list and its export show only its own name.
+        if (anyDepth)
+            if (const auto found = projectAnyDepth_.constFind(anyDepthKey(client, name));
+                found != projectAnyDepth_.cend())
+                return *found;
+        PlannedProject project;
+        project.name = name.trimmed();
+        project.client = client;
+        project.parent = parent;
+        project.level = parent < 0 ? 1 : plan_.projects[static_cast<std::size_t>(parent)].level + 1;
+        project.isNew = true;
+        const int index = static_cast<int>(plan_.projects.size());
+        addProjectIndex(project, index);
+        plan_.projects.push_back(std::move(project));
+        return index;
+    }
+
+    std::optional<qint64> duration(const SourceRow& row, ImportField field, bool& unreadable) const {
+        const QString text = cell(row, field);
+        if (text.trimmed().isEmpty())
+            return std::nullopt;
+        const std::optional<qint64> seconds = parseDurationSeconds(text, settings_.durationNumbers);
+        if (!seconds)
+            unreadable = true;
+        return seconds;
+    }
+
+    // Why the row cannot be imported; nothing when it was planned or left out as a duplicate.
+    std::optional<QString> planRow(const SourceRow& row) {
+        // When the work happened.
+        const std::optional<Stamp> startStamp =
+            parseStamp(cell(row, ImportField::Start), settings_.dateOrder, formats_);
+        if (!cell(row, ImportField::Start).trimmed().isEmpty() && !startStamp)
+            return tr("The start \"%1\" is not a date or time.").arg(cell(row, ImportField::Start).trimmed());
+        QDate startDate = startStamp ? startStamp->date : QDate();
+        if (const QString text = cell(row, ImportField::Date); !text.trimmed().isEmpty()) {
+            const std::optional<Stamp> date = parseStamp(text, settings_.dateOrder, formats_);
+            if (!date || !date->date.isValid())
+                return tr("The date \"%1\" is not a date.").arg(text.trimmed());
+            if (!startDate.isValid())
+                startDate = date->date;
+        }
+        if (!startDate.isValid())
+            return tr("The row has no start date.");
+        const QTime startTime = startStamp && startStamp->time.isValid() ? startStamp->time : QTime(0, 0);
+        // To the minute, as the timer records a start.
+        const QTime startMinute(startTime.hour(), startTime.minute());
+        const qint64 startUtc = clock_.toUtc(startDate, startTime);
+
+        bool unreadable = false;
+        const std::optional<qint64> pause = duration(row, ImportField::Pause, unreadable);
+        const std::optional<qint64> interrupt = duration(row, ImportField::Interrupt, unreadable);
+        std::optional<qint64> worked = duration(row, ImportField::Duration, unreadable);
+        if (unreadable)
+            return tr("A duration is not a length of time (h:mm:ss, hours or minutes).");
+
+        std::optional<qint64> endUtc;
+        if (const QString text = cell(row, ImportField::End); !text.trimmed().isEmpty()) {
+            const std::optional<Stamp> stamp = parseStamp(text, settings_.dateOrder, formats_);
+            if (!stamp || !stamp->time.isValid())
+                return tr("The end \"%1\" is not a date and time.").arg(text.trimmed());
+            QDate endDate = stamp->date;
+            if (!endDate.isValid()) {
+                if (const QString dateText = cell(row, ImportField::EndDate); !dateText.trimmed().isEmpty()) {
+                    const std::optional<Stamp> date = parseStamp(dateText, settings_.dateOrder, formats_);
+                    if (!date || !date->date.isValid())
+                        return tr("The end date \"%1\" is not a date.").arg(dateText.trimmed());
+                    endDate = date->date;
+                } else {
+                    // A time alone before the start's is on the next day: work across midnight.
+                    endDate = stamp->time < startTime ? startDate.addDays(1) : startDate;
+                }
+            }
+            endUtc = clock_.toUtc(endDate, stamp->time);
+            if (*endUtc < startUtc)
+                return tr("The end lies before the start.");
+        }
+        if (!worked) {
+            if (!endUtc)
+                return tr("The row has neither an end nor a duration.");
+            // Elapsed on the local clock, so an hour skipped or repeated by daylight saving counts.
+            worked = *endUtc - startUtc - pause.value_or(0) - interrupt.value_or(0);
+            if (*worked < 0)
+                return tr("The pause is longer than the time between start and end.");
+        }
+
+        // Who the work was for.
+        QString clientName = cell(row, ImportField::Client).trimmed();
+        int client = -1;
+        if (!clientName.isEmpty()) {
+            if (clientName.size() > clientNameSize_)
+                return tr("The client name is longer than %1 characters.").arg(clientNameSize_);
+            client = clientNamed(clientName);
+        } else {
+            client = defaultClient();
+        }
+        if (client < 0)
+            return tr("The row names no client, and no client was chosen for such rows.");
+        QStringList path;
+        if (const QString name = cell(row, ImportField::Project).trimmed(); !name.isEmpty())
+            path << name;
+        for (const int column : subProjects_)
+            if (column < row.cells.size() && !row.cells.at(column).trimmed().isEmpty())
+                path << row.cells.at(column).trimmed();
+        if (path.isEmpty())
+            return tr("The row names no project.");
+        for (const QString& name : path)
+            if (name.size() > projectNameSize_)
+                return tr("The project name \"%1\" is longer than %2 characters.")
+                    .arg(name)
+                    .arg(projectNameSize_);
+
+        // The price.
+        std::optional<Currency> fileRate;
+        if (settings_.useFileRate)
+            if (const QString text = cell(row, ImportField::Rate); !text.trimmed().isEmpty()) {
+                fileRate = parseMoney(text);
+                if (!fileRate)
+                    return tr("The rate \"%1\" is not an amount.").arg(text.trimmed());
+            }
+        std::optional<bool> billable;
+        if (const QString text = cell(row, ImportField::Billable); !text.trimmed().isEmpty()) {
+            billable = parseFlag(text);
+            if (!billable && text.trimmed() != yesWord_ && text.trimmed() != noWord_)
+                return tr("The billable flag \"%1\" is neither yes nor no.").arg(text.trimmed());
+            if (!billable)
+                billable = text.trimmed() == yesWord_;
+        }
+
+        int project = -1;
+        for (qsizetype level = 0; level < path.size(); ++level)
+            project = projectUnder(client, project, path.at(level), path.size() == 1);
+        client = plan_.projects[static_cast<std::size_t>(project)].client;
+
+        PlannedTimesheet sheet;
+        sheet.line = row.line;
+        sheet.client = client;
+        sheet.project = project;
+        sheet.start = datetime::fromDateTime(startDate, startMinute);
+        sheet.duration = static_cast<double>(*worked) / 86400.0;
+        if (pause)
+            sheet.pause = static_cast<double>(*pause) / 86400.0;
+        if (interrupt)
+            sheet.interrupt = static_cast<double>(*interrupt) / 86400.0;
+        const auto [endDate, endTime] = clock_.toLocal(clock_.toUtc(startDate, startMinute) + *worked +
+                                                       pause.value_or(0) + interrupt.value_or(0));
+        sheet.end = datetime::fromDateTime(endDate, endTime);
+        sheet.rate = fileRate ? *fileRate : rateOf(project);
+        sheet.billable = billable.value_or(!sheet.rate.isZero());
+        sheet.amount = AmountForDuration(sheet.duration, sheet.rate);
+        QStringList notes;
+        for (const int column : notes_)
+            if (column < row.cells.size() && !row.cells.at(column).trimmed().isEmpty())
+                notes << row.cells.at(column);
+        // Each cell as written (our own export round-trips), several cells as lines of their own.
+        sheet.notes = notes.join(QStringLiteral("\r\n"));
+
+        const DuplicateKey key{project, minuteOf(sheet.start), roundedMinutes(sheet.duration)};
+        if (seen_.contains(key)) {
+            ++plan_.duplicatesInFile;
+            return std::nullopt;
+        }
+        seen_.insert(key);
+        if (storedKeys(project).contains(key)) {
+            ++plan_.duplicatesStored;
+            return std::nullopt;
+        }
+        plan_.timesheets.push_back(std::move(sheet));
+        return std::nullopt;
+    }
+
+    // The rate the timer would take: the project's own, else its client's default; worked out
+    // once per project.
+    Currency rateOf(int project) {
+        if (const auto found = rates_.constFind(project); found != rates_.cend())
+            return *found;
+        const PlannedProject& planned = plan_.projects[static_cast<std::size_t>(project)];
+        TProject object;
+        object.PR_Rate->Value = FieldValue::currency(planned.rate);
+        TClient client;
+        client.CL_DefaultRate->Value =
+            FieldValue::currency(plan_.clients[static_cast<std::size_t>(planned.client)].defaultRate);
+        return *rates_.insert(project, ProjectRate(object, client));
+    }
+
+    // The rows stored for a project, read once, on the link index.
+    const QSet<DuplicateKey>& storedKeys(int project) {
+        if (const auto found = stored_.constFind(project); found != stored_.cend())
+            return *found;
+        QSet<DuplicateKey>& keys = stored_[project];
+        const PlannedProject& planned = plan_.projects[static_cast<std::size_t>(project)];
+        if (planned.isNew)
+            return keys;
+        if (!storedQuery_)
+            storedQuery_ = std::make_unique<SQLite::Statement>(
+                db_, "SELECT TS_StartDate, TS_StartTime, TS_TotalDuration FROM TIMESHEET WHERE TS_CL = ? AND "
+                     "TS_PR = ?");
+        SQLite::Statement& query = *storedQuery_;
+        query.reset();
+        query.bind(1, plan_.clients[static_cast<std::size_t>(planned.client)].key.toStdString());
+        query.bind(2, planned.key.toStdString());
+        while (query.executeStep()) {
+            const TDateTime start = FieldValue::fromColumn(query.getColumn(0), FieldType::Date).asDateTime() +
+                                    FieldValue::fromColumn(query.getColumn(1), FieldType::Time).asDateTime();
+            const TDateTime worked =
+                FieldValue::fromColumn(query.getColumn(2), FieldType::DateTime).asDateTime();
+            keys.insert(DuplicateKey{project, minuteOf(start), roundedMinutes(worked)});
+        }
+        return keys;
+    }
+
+    SQLite::Database& db_;
+    const SourceTable& table_;
+    const ImportSettings& settings_;
+    const UserFormats& formats_;
+    ImportPlan plan_;
+    std::map<int, int> single_; // ImportField -> column
+    std::vector<int> subProjects_, notes_;
+    QHash<QString, int> clientByKey_, clientByName_, projectByPath_, projectAnyDepth_;
+    QSet<DuplicateKey> seen_;
+    LocalClock clock_;
+    QHash<int, Currency> rates_;
+    QHash<int, QSet<DuplicateKey>> stored_;
+    std::unique_ptr<SQLite::Statement> storedQuery_;
+    const int clientNameSize_ = fieldSize("CLIENT", "CL_Name");
+    const int projectNameSize_ = fieldSize("PROJECT", "PR_Name");
+    // Our own export writes its flags in the program's language.
+    const QString yesWord_ = QCoreApplication::translate("Export", "True");
+    const QString noWord_ = QCoreApplication::translate("Export", "False");
+};
+
+} // namespace
+
+QStringList missingImportFields(const SourceTable& table, const ImportSettings& settings) {
+    const auto has = [&settings](ImportField field) {
+        return std::find(settings.mapping.cbegin(), settings.mapping.cend(), field) !=
+               settings.mapping.cend();
+    };
+    QStringList missing;
+    if (!has(ImportField::Project))
+        missing << importFieldName(ImportField::Project);
+    if (!has(ImportField::Start) && !has(ImportField::Date))
+        missing << importFieldName(ImportField::Start);
+    if (!has(ImportField::End) && !has(ImportField::Duration))
+        missing
+            << tr("%1 or %2").arg(importFieldName(ImportField::End), importFieldName(ImportField::Duration));
+    if (!has(ImportField::Client) && settings.defaultClientKey.isEmpty() &&
+        settings.newClientName.trimmed().isEmpty())
+        missing << importFieldName(ImportField::Client);
+    Q_UNUSED(table);
+    return missing;
+}
+
+QStringList ImportPlan::newClientNames() const {
+    QStringList names;
+    for (const PlannedClient& client : clients)
+        if (client.isNew)
+            names << client.name;
+    return names;
+}
+
+QString ImportPlan::projectPath(int project) const {
+    QStringList path;
+    int at = project;
+    while (at >= 0) {
+        path.prepend(projects[static_cast<std::size_t>(at)].name);
+        at = projects[static_cast<std::size_t>(at)].parent;
+    }
+    path.prepend(clients[static_cast<std::size_t>(projects[static_cast<std::size_t>(project)].client)].name);
+    return path.join(QStringLiteral(" / "));
+}
+
+QStringList ImportPlan::newProjectNames() const {
+    QStringList names;
+    for (std::size_t i = 0; i < projects.size(); ++i)
+        if (projects[i].isNew)
+            names << projectPath(static_cast<int>(i));
+    return names;
+}
+
+QList<FieldValue> ImportPlan::listValues(const PlannedTimesheet& row) const {
+    const auto dateTime = [](TDateTime value) { return FieldValue::dateTime(value); };
+    const auto orNull = [](std::optional<TDateTime> value) {
+        return value ? FieldValue::dateTime(*value) : FieldValue::null();
+    };
+    return {FieldValue::text(clients[static_cast<std::size_t>(row.client)].name),
+            FieldValue::text(projects[static_cast<std::size_t>(row.project)].name),
+            dateTime(datetime::dateOf(row.start)),
+            dateTime(datetime::timeOf(row.start)),
+            dateTime(datetime::dateOf(row.end)),
+            dateTime(datetime::timeOf(row.end)),
+            dateTime(row.duration),
+            orNull(row.pause),
+            orNull(row.interrupt),
+            FieldValue::currency(row.rate),
+            FieldValue::boolean(row.billable),
+            FieldValue::currency(row.amount),
+            row.notes.isEmpty() ? FieldValue::null() : FieldValue::text(row.notes)};
+}
+
+ImportPlan planImport(SQLite::Database& db, const SourceTable& table, const ImportSettings& settings,
+                      const UserFormats& formats, const ImportProgress& progress) {
+    try {
+        Planner planner(db, table, settings, formats);
+        return planner.run(progress);
+    } catch (const SQLite::Exception& error) {
+        throw HoralynError(tr("Reading the clients, projects and timesheets failed: %1")
+                               .arg(QString::fromUtf8(error.what())));
+    }
+}
