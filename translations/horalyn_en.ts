@@ -36,6 +36,156 @@
     </message>
 </context>
 <context>
+    <name>Charts</name>
+    <message>
+        <source>The end date is before the start date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 hours, %2 billable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Billable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not billable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours per day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours per week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours per month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Billable amount: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours by client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours by project of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours by project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total: %1 hours    Billable: %2 hours (%3%)    Billable amount: %4    Average per day worked: %5 hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The chart could not be saved as %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the picture could not be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Chart As</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SVG image (*.svg)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>Export a list PAGE (clients, projects, timesheets, accounts, vehicles) with the program&apos;s writers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back up the data files, checked, as File &gt; Backup does.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a timesheet on PROJECT by hand, priced and checked as the timesheet editor does. Dates are &quot;YYYY-MM-DD HH:MM&quot;, durations H:MM.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List the clients.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List the projects as paths &quot;Client/Project/Sub-project&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours and billable amounts from --from to --to, grouped, with totals.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it did not answer in time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it closed the connection without an answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show whether the timer runs, on what, since when.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start the timer on PROJECT: a path &quot;Client/Project/Sub-project&quot;, a unique prefix of one, or a key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause the running timer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume the paused timer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the timer and write its priced timesheet row.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data in &quot;%1&quot; is in use by %2, which does not answer; try again when it has finished.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data folder &quot;%1&quot; does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The lock file &quot;%1&quot; cannot be made: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The program running on &quot;%1&quot; did not carry out the command: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CreateDataTable</name>
     <message>
         <source>Cannot create the table %1 (%2): %3</source>
@@ -453,6 +603,372 @@ Do you want to replace it?</source>
     <name>HoralynApplication</name>
     <message>
         <source>An unexpected error occurred.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Import</name>
+    <message>
+        <source>Line %1: a quoted cell is never closed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The row has %1 cells where the header has %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horalyn timesheet list (CSV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toggl Track detailed report (CSV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clockify detailed report (CSV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kimai timesheet export (CSV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hamster export (TSV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timewarrior export (JSON)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>KTimeTracker calendar (iCalendar)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other delimited text (CSV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(not imported)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sub-project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interrupt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Billable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is %1 MB; the import reads files of up to %2 MB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot import &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing the timesheets failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The start &quot;%1&quot; is not a date or time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The date &quot;%1&quot; is not a date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The row has no start date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A duration is not a length of time (h:mm:ss, hours or minutes).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The end &quot;%1&quot; is not a date and time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The end date &quot;%1&quot; is not a date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The end lies before the start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The row has neither an end nor a duration.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The pause is longer than the time between start and end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The client name is longer than %1 characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The row names no client, and no client was chosen for such rows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The row names no project.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The project name &quot;%1&quot; is longer than %2 characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The rate &quot;%1&quot; is not an amount.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The billable flag &quot;%1&quot; is neither yes nor no.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading the clients, projects and timesheets failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line %1: the JSON text is broken (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The JSON file is not a list of time entries (an array).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The entry is not a time interval with a start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The entry is still running: it has no end.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is not an iCalendar file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The calendar holds no timed events.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sub-task %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportPreviewModel</name>
+    <message>
+        <source>Timesheets to add: %1    Clients to create: %2    Projects to create: %3
+Duplicates skipped: %4 (%5 within the file, %6 already stored)    Rows refused: %7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New clients: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New projects: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>... and %1 more refused rows</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImportWindow</name>
+    <message>
+        <source>Import Timesheets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;File:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a file written by another tracker or exported from the timesheet list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Column in the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import as</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Tree...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the client in the project tree.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client of rows without one:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>or the name of a new client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New client:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day first (31/12/2024)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month first (12/31/2024)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dates such as 03/04/2024:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours (1.5)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minutes (90)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Durations without a colon:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take the file&apos;s rate where a row has one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other rows take the project&apos;s rate, else the client&apos;s default rate, as the timer does. The amount is the rate times the worked hours.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New clients and projects, and the rows refused, are listed here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(none: the file names the client)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time tracker files (*.csv *.tsv *.txt *.json *.ics);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format: %1. Encoding: %2. Rows: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is not valid UTF-8; it was read as Latin-1. Check the accented letters below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Map these before importing: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timesheets imported: %1; clients created: %2; projects created: %3; duplicates skipped: %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importing...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -887,6 +1403,18 @@ Do you wish to proceed?</source>
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Cannot restore: the backup record %1 is damaged or was changed. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot back up %1: the data file %2 is damaged (%3). %4 Repair the data files first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot restore: the backup table %1 in %2 was damaged, changed or replaced after the backup; it does not match the backup record %3. %4</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
@@ -1220,6 +1748,120 @@ The program runs on the default settings and keeps the file as it is; window pos
     <name>TCaptionPanel</name>
     <message>
         <source>Close this page</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TChartsPage</name>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read the charts again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save Chart As...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the chart under the mouse, or the whole page, as a PNG or SVG file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy Chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy the chart under the mouse, or the whole page, as an image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print the chart under the mouse, or the whole page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Start Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select End Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Date:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Date:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last week</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Billable only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The end date is before the start date.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the first and the last day of the charts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading the charts...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No timesheets between %1 and %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n timesheet(s) between %1 and %2.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Charts</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2116,6 +2758,22 @@ The program runs on the default settings and keeps the file as it is; window pos
         <source>Lists</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Import Timesheets...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import timesheets from another tracker&apos;s files or a timesheet list export.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Charts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View charts of hours and amounts.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TMaintainListForm</name>
@@ -2515,6 +3173,49 @@ these changes?</source>
     </message>
 </context>
 <context>
+    <name>TTimerServer</name>
+    <message>
+        <source>Started &quot;%1&quot; at %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timer already runs on &quot;%1&quot; since %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The last work period on &quot;%1&quot; has not been saved yet; save or discard it in the window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timer is not running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timer of &quot;%1&quot; waits for an answer in the window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timer of &quot;%1&quot; is already paused.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused &quot;%1&quot; at %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timer of &quot;%1&quot; is not paused.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resumed &quot;%1&quot; at %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped &quot;%1&quot;: %2 worked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TTrayIcon</name>
     <message>
         <source>&amp;Show Horalyn</source>
@@ -2642,6 +3343,105 @@ these changes?</source>
     </message>
 </context>
 <context>
+    <name>TimerCommand</name>
+    <message>
+        <source>The program answered with something that is not a reply.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown timer command &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timer&apos;s state &quot;%1&quot; is damaged: %2. Start the program to set it aside.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timer of &quot;%1&quot; was left open when the program ended; start the program to settle it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timer already runs on &quot;%1&quot; since %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Started &quot;%1&quot; at %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timer is not running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timer of &quot;%1&quot; is already paused.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The timer of &quot;%1&quot; is not paused.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused &quot;%1&quot; at %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resumed &quot;%1&quot; at %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped &quot;%1&quot;: %2 worked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No project matches &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a client; the timer needs one of its projects.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Running: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interrupted: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left open when the program ended: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped but not saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Since: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Elapsed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paused since: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TimerRecovery</name>
     <message>
         <source>a time in it is not a number</source>
@@ -2746,6 +3546,10 @@ Worked: %4</source>
     </message>
     <message>
         <source>Cannot remove &quot;%1&quot;: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its pause lies outside its period</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -21,19 +21,22 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("CommandLine", text);
-}
+// The texts of this file, under the catalogue context they share.
+struct CommandLineTexts {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};
 
 QString inUse(const QString& folder, const DataFolderLock& lock) {
-    return tr("The data in \"%1\" is in use by %2, which does not answer; try again when it has finished.")
+    return CommandLineTexts::tr(
+               "The data in \"%1\" is in use by %2, which does not answer; try again when it has finished.")
         .arg(QDir::toNativeSeparators(folder), lock.holder());
 }
 
 // Whether the folder can be worked on at all; the reason when not.
 QString folderProblem(const QString& folder) {
     if (!QFileInfo(folder).isDir())
-        return tr("The data folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(folder));
+        return CommandLineTexts::tr("The data folder \"%1\" does not exist.")
+            .arg(QDir::toNativeSeparators(folder));
     return {};
 }
 
@@ -81,7 +84,7 @@ int WithFolderLocked(const QString& dataFolder, const std::function<int(TdmData&
         console::error(inUse(dataFolder, lock));
         return exitcode::kUnavailable;
     case DataFolderLock::Result::CannotLock:
-        console::error(tr("The lock file \"%1\" cannot be made: %2.")
+        console::error(CommandLineTexts::tr("The lock file \"%1\" cannot be made: %2.")
                            .arg(QDir::toNativeSeparators(lock.fileName()), lock.problem()));
         return exitcode::kUnavailable;
     }
@@ -122,9 +125,10 @@ TimerReply CarryOutTimerRequest(const QString& dataFolder, const TimerRequest& r
         case ProgramConnection::Result::Answered:
             return program.reply();
         case ProgramConnection::Result::NoAnswer:
-            return failure(TimerOutcome::Unavailable,
-                           tr("The program running on \"%1\" did not carry out the command: %2.")
-                               .arg(QDir::toNativeSeparators(dataFolder), program.problem()));
+            return failure(
+                TimerOutcome::Unavailable,
+                CommandLineTexts::tr("The program running on \"%1\" did not carry out the command: %2.")
+                    .arg(QDir::toNativeSeparators(dataFolder), program.problem()));
         case ProgramConnection::Result::NotListening:
             break;
         }
@@ -133,7 +137,7 @@ TimerReply CarryOutTimerRequest(const QString& dataFolder, const TimerRequest& r
             break;
         if (locked == DataFolderLock::Result::CannotLock)
             return failure(TimerOutcome::Unavailable,
-                           tr("The lock file \"%1\" cannot be made: %2.")
+                           CommandLineTexts::tr("The lock file \"%1\" cannot be made: %2.")
                                .arg(QDir::toNativeSeparators(lock.fileName()), lock.problem()));
         if (deadline.hasExpired())
             return failure(TimerOutcome::Unavailable, inUse(dataFolder, lock));

@@ -16,9 +16,10 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Import", text);
-}
+// The texts of this file, under the catalogue context they share.
+struct ImportTexts {
+    Q_DECLARE_TR_FUNCTIONS(Import)
+};
 
 // Names are the same without regard to case and surrounding blanks.
 QString nameKey(const QString& name) {
@@ -264,17 +265,18 @@ private:
         const std::optional<Stamp> startStamp =
             parseStamp(cell(row, ImportField::Start), settings_.dateOrder, formats_);
         if (!cell(row, ImportField::Start).trimmed().isEmpty() && !startStamp)
-            return tr("The start \"%1\" is not a date or time.").arg(cell(row, ImportField::Start).trimmed());
+            return ImportTexts::tr("The start \"%1\" is not a date or time.")
+                .arg(cell(row, ImportField::Start).trimmed());
         QDate startDate = startStamp ? startStamp->date : QDate();
         if (const QString text = cell(row, ImportField::Date); !text.trimmed().isEmpty()) {
             const std::optional<Stamp> date = parseStamp(text, settings_.dateOrder, formats_);
             if (!date || !date->date.isValid())
-                return tr("The date \"%1\" is not a date.").arg(text.trimmed());
+                return ImportTexts::tr("The date \"%1\" is not a date.").arg(text.trimmed());
             if (!startDate.isValid())
                 startDate = date->date;
         }
         if (!startDate.isValid())
-            return tr("The row has no start date.");
+            return ImportTexts::tr("The row has no start date.");
         const QTime startTime = startStamp && startStamp->time.isValid() ? startStamp->time : QTime(0, 0);
         // To the minute, as the timer records a start.
         const QTime startMinute(startTime.hour(), startTime.minute());
@@ -285,19 +287,19 @@ private:
         const std::optional<qint64> interrupt = duration(row, ImportField::Interrupt, unreadable);
         std::optional<qint64> worked = duration(row, ImportField::Duration, unreadable);
         if (unreadable)
-            return tr("A duration is not a length of time (h:mm:ss, hours or minutes).");
+            return ImportTexts::tr("A duration is not a length of time (h:mm:ss, hours or minutes).");
 
         std::optional<qint64> endUtc;
         if (const QString text = cell(row, ImportField::End); !text.trimmed().isEmpty()) {
             const std::optional<Stamp> stamp = parseStamp(text, settings_.dateOrder, formats_);
             if (!stamp || !stamp->time.isValid())
-                return tr("The end \"%1\" is not a date and time.").arg(text.trimmed());
+                return ImportTexts::tr("The end \"%1\" is not a date and time.").arg(text.trimmed());
             QDate endDate = stamp->date;
             if (!endDate.isValid()) {
                 if (const QString dateText = cell(row, ImportField::EndDate); !dateText.trimmed().isEmpty()) {
                     const std::optional<Stamp> date = parseStamp(dateText, settings_.dateOrder, formats_);
                     if (!date || !date->date.isValid())
-                        return tr("The end date \"%1\" is not a date.").arg(dateText.trimmed());
+                        return ImportTexts::tr("The end date \"%1\" is not a date.").arg(dateText.trimmed());
                     endDate = date->date;
                 } else {
                     // A time alone before the start's is on the next day: work across midnight.
@@ -306,15 +308,15 @@ private:
             }
             endUtc = clock_.toUtc(endDate, stamp->time);
             if (*endUtc < startUtc)
-                return tr("The end lies before the start.");
+                return ImportTexts::tr("The end lies before the start.");
         }
         if (!worked) {
             if (!endUtc)
-                return tr("The row has neither an end nor a duration.");
+                return ImportTexts::tr("The row has neither an end nor a duration.");
             // Elapsed on the local clock, so an hour skipped or repeated by daylight saving counts.
             worked = *endUtc - startUtc - pause.value_or(0) - interrupt.value_or(0);
             if (*worked < 0)
-                return tr("The pause is longer than the time between start and end.");
+                return ImportTexts::tr("The pause is longer than the time between start and end.");
         }
 
         // Who the work was for.
@@ -322,13 +324,13 @@ private:
         int client = -1;
         if (!clientName.isEmpty()) {
             if (clientName.size() > clientNameSize_)
-                return tr("The client name is longer than %1 characters.").arg(clientNameSize_);
+                return ImportTexts::tr("The client name is longer than %1 characters.").arg(clientNameSize_);
             client = clientNamed(clientName);
         } else {
             client = defaultClient();
         }
         if (client < 0)
-            return tr("The row names no client, and no client was chosen for such rows.");
+            return ImportTexts::tr("The row names no client, and no client was chosen for such rows.");
         QStringList path;
         if (const QString name = cell(row, ImportField::Project).trimmed(); !name.isEmpty())
             path << name;
@@ -336,10 +338,10 @@ private:
             if (column < row.cells.size() && !row.cells.at(column).trimmed().isEmpty())
                 path << row.cells.at(column).trimmed();
         if (path.isEmpty())
-            return tr("The row names no project.");
+            return ImportTexts::tr("The row names no project.");
         for (const QString& name : path)
             if (name.size() > projectNameSize_)
-                return tr("The project name \"%1\" is longer than %2 characters.")
+                return ImportTexts::tr("The project name \"%1\" is longer than %2 characters.")
                     .arg(name)
                     .arg(projectNameSize_);
 
@@ -349,13 +351,13 @@ private:
             if (const QString text = cell(row, ImportField::Rate); !text.trimmed().isEmpty()) {
                 fileRate = parseMoney(text);
                 if (!fileRate)
-                    return tr("The rate \"%1\" is not an amount.").arg(text.trimmed());
+                    return ImportTexts::tr("The rate \"%1\" is not an amount.").arg(text.trimmed());
             }
         std::optional<bool> billable;
         if (const QString text = cell(row, ImportField::Billable); !text.trimmed().isEmpty()) {
             billable = parseFlag(text);
             if (!billable && text.trimmed() != yesWord_ && text.trimmed() != noWord_)
-                return tr("The billable flag \"%1\" is neither yes nor no.").arg(text.trimmed());
+                return ImportTexts::tr("The billable flag \"%1\" is neither yes nor no.").arg(text.trimmed());
             if (!billable)
                 billable = text.trimmed() == yesWord_;
         }
@@ -475,8 +477,8 @@ QStringList missingImportFields(const SourceTable& table, const ImportSettings& 
     if (!has(ImportField::Start) && !has(ImportField::Date))
         missing << importFieldName(ImportField::Start);
     if (!has(ImportField::End) && !has(ImportField::Duration))
-        missing
-            << tr("%1 or %2").arg(importFieldName(ImportField::End), importFieldName(ImportField::Duration));
+        missing << ImportTexts::tr("%1 or %2")
+                       .arg(importFieldName(ImportField::End), importFieldName(ImportField::Duration));
     if (!has(ImportField::Client) && settings.defaultClientKey.isEmpty() &&
         settings.newClientName.trimmed().isEmpty())
         missing << importFieldName(ImportField::Client);
@@ -537,7 +539,7 @@ ImportPlan planImport(SQLite::Database& db, const SourceTable& table, const Impo
         Planner planner(db, table, settings, formats);
         return planner.run(progress);
     } catch (const SQLite::Exception& error) {
-        throw HoralynError(tr("Reading the clients, projects and timesheets failed: %1")
+        throw HoralynError(ImportTexts::tr("Reading the clients, projects and timesheets failed: %1")
                                .arg(QString::fromUtf8(error.what())));
     }
 }

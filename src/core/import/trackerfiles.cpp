@@ -11,9 +11,10 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Import", text);
-}
+// The texts of this file, under the catalogue context they share.
+struct ImportTexts {
+    Q_DECLARE_TR_FUNCTIONS(Import)
+};
 
 // A JSON document's line of a byte offset, for messages about where it broke.
 int lineAt(const QByteArray& bytes, qsizetype offset) {
@@ -27,11 +28,11 @@ SourceTable readTimewarriorExport(const QString& text) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        throw HoralynError(tr("Line %1: the JSON text is broken (%2).")
+        throw HoralynError(ImportTexts::tr("Line %1: the JSON text is broken (%2).")
                                .arg(lineAt(bytes, error.offset))
                                .arg(error.errorString()));
     if (!document.isArray())
-        throw HoralynError(tr("The JSON file is not a list of time entries (an array)."));
+        throw HoralynError(ImportTexts::tr("The JSON file is not a list of time entries (an array)."));
     SourceTable table;
     table.format = ImportFormat::Timewarrior;
     table.columns = {QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("project"),
@@ -45,11 +46,12 @@ SourceTable readTimewarriorExport(const QString& text) {
         ++line;
         const QJsonObject entry = value.toObject();
         if (!value.isObject() || !entry.contains(QStringLiteral("start"))) {
-            table.refused.emplace_back(line, tr("The entry is not a time interval with a start."));
+            table.refused.emplace_back(line,
+                                       ImportTexts::tr("The entry is not a time interval with a start."));
             continue;
         }
         if (!entry.contains(QStringLiteral("end"))) {
-            table.refused.emplace_back(line, tr("The entry is still running: it has no end."));
+            table.refused.emplace_back(line, ImportTexts::tr("The entry is still running: it has no end."));
             continue;
         }
         QStringList tags;
@@ -142,7 +144,7 @@ QString calendarTime(const QString& value) {
 
 SourceTable readKTimeTrackerCalendar(const QString& text) {
     if (!text.trimmed().startsWith(QLatin1String("BEGIN:VCALENDAR"), Qt::CaseInsensitive))
-        throw HoralynError(tr("The file is not an iCalendar file."));
+        throw HoralynError(ImportTexts::tr("The file is not an iCalendar file."));
     const std::vector<Component> components = readComponents(text);
     QHash<QString, const Component*> tasks;
     for (const Component& component : components)
@@ -187,13 +189,13 @@ SourceTable readKTimeTrackerCalendar(const QString& text) {
                                unescapeText(p.value(QStringLiteral("DESCRIPTION")))});
     }
     if (events.empty())
-        throw HoralynError(tr("The calendar holds no timed events."));
+        throw HoralynError(ImportTexts::tr("The calendar holds no timed events."));
     SourceTable table;
     table.format = ImportFormat::KTimeTracker;
     table.columns << QStringLiteral("task");
     table.mapping.push_back(ImportField::Project);
     for (qsizetype level = 1; level < depth; ++level) {
-        table.columns << tr("sub-task %1").arg(level);
+        table.columns << ImportTexts::tr("sub-task %1").arg(level);
         table.mapping.push_back(ImportField::SubProject);
     }
     table.columns << QStringLiteral("start") << QStringLiteral("end") << QStringLiteral("duration")

@@ -15,9 +15,10 @@ namespace headlesstimer {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("TimerCommand", text);
-}
+// The texts of this file, under the catalogue context they share.
+struct TimerCommandTexts {
+    Q_DECLARE_TR_FUNCTIONS(TimerCommand)
+};
 
 // The period in the main page's file, with a stop cut short finished.
 std::optional<TTimerRecoveryState> openPeriod(TdmData& data, const QString& file) {
@@ -25,7 +26,8 @@ std::optional<TTimerRecoveryState> openPeriod(TdmData& data, const QString& file
     try {
         state = timerrecovery::read(file);
     } catch (const HoralynError& error) {
-        throw HoralynError(tr("The timer's state \"%1\" is damaged: %2. Start the program to set it aside.")
+        throw HoralynError(TimerCommandTexts::tr(
+                               "The timer's state \"%1\" is damaged: %2. Start the program to set it aside.")
                                .arg(QFileInfo(file).fileName(), error.message()));
     }
     if (state && timerrecovery::rowWritten(data, *state)) {
@@ -67,10 +69,11 @@ TimerReply refused(TimerOutcome outcome, const QString& message, const TimerStat
 
 QString whatRuns(const TimerStatus& status) {
     return status.phase == TimerStatus::Phase::LeftOpen
-               ? tr("The timer of \"%1\" was left open when the program ended; start the program to settle "
-                    "it.")
+               ? TimerCommandTexts::tr(
+                     "The timer of \"%1\" was left open when the program ended; start the program to settle "
+                     "it.")
                      .arg(status.path)
-               : tr("The timer already runs on \"%1\" since %2.")
+               : TimerCommandTexts::tr("The timer already runs on \"%1\" since %2.")
                      .arg(status.path, timercommand::formatMoment(status.period.StartDateTime));
 }
 
@@ -94,7 +97,8 @@ TimerReply start(TdmData& data, const QString& file, const TimerRequest& request
     timer.start(now);
     reply.status =
         timercommand::statusOf(timer.recoveryState(), TimerStatus::Phase::Running, choice->path, now);
-    reply.message = tr("Started \"%1\" at %2.").arg(choice->path, timercommand::formatMoment(now));
+    reply.message =
+        TimerCommandTexts::tr("Started \"%1\" at %2.").arg(choice->path, timercommand::formatMoment(now));
     return reply;
 }
 
@@ -104,15 +108,17 @@ TimerReply onOpenPeriod(TdmData& data, const QString& file, const TimerRequest& 
                         const std::optional<TTimerRecoveryState>& state, const TimerStatus& current,
                         TDateTime now) {
     if (!current.open())
-        return refused(TimerOutcome::NotNow, tr("The timer is not running."), current);
+        return refused(TimerOutcome::NotNow, TimerCommandTexts::tr("The timer is not running."), current);
     if (current.phase == TimerStatus::Phase::LeftOpen)
         return refused(TimerOutcome::NotNow, whatRuns(current), current);
     const bool paused = current.phase == TimerStatus::Phase::Paused;
     if (request.verb == TimerVerb::Pause && paused)
-        return refused(TimerOutcome::NotNow, tr("The timer of \"%1\" is already paused.").arg(current.path),
+        return refused(TimerOutcome::NotNow,
+                       TimerCommandTexts::tr("The timer of \"%1\" is already paused.").arg(current.path),
                        current);
     if (request.verb == TimerVerb::Resume && !paused)
-        return refused(TimerOutcome::NotNow, tr("The timer of \"%1\" is not paused.").arg(current.path),
+        return refused(TimerOutcome::NotNow,
+                       TimerCommandTexts::tr("The timer of \"%1\" is not paused.").arg(current.path),
                        current);
 
     WorkPeriodTimer timer(data, file);
@@ -121,13 +127,15 @@ TimerReply onOpenPeriod(TdmData& data, const QString& file, const TimerRequest& 
     switch (request.verb) {
     case TimerVerb::Pause:
         timer.suspend(now, false);
-        reply.message = tr("Paused \"%1\" at %2.").arg(current.path, timercommand::formatMoment(now));
+        reply.message =
+            TimerCommandTexts::tr("Paused \"%1\" at %2.").arg(current.path, timercommand::formatMoment(now));
         break;
     case TimerVerb::Resume:
         // As the pause dialog does: the pause's whole minutes, then the clock runs on.
         timer.addPause(std::max(0.0, now - timer.pausedSince()));
         timer.resume(now);
-        reply.message = tr("Resumed \"%1\" at %2.").arg(current.path, timercommand::formatMoment(now));
+        reply.message =
+            TimerCommandTexts::tr("Resumed \"%1\" at %2.").arg(current.path, timercommand::formatMoment(now));
         break;
     case TimerVerb::Stop: {
         if (paused)
@@ -137,7 +145,7 @@ TimerReply onOpenPeriod(TdmData& data, const QString& file, const TimerRequest& 
         timer.stop(now);
         reply.status =
             timercommand::statusOf(timer.recoveryState(), TimerStatus::Phase::Stopped, current.path, now);
-        reply.message = tr("Stopped \"%1\": %2 worked.")
+        reply.message = TimerCommandTexts::tr("Stopped \"%1\": %2 worked.")
                             .arg(current.path, timercommand::formatDuration(timer.period().TotalDuration));
         return reply;
     }

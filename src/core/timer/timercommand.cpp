@@ -17,6 +17,15 @@ namespace timercommand {
 
 namespace {
 
+// The texts of this file, under the catalogue context they share.
+struct TimerCommandTexts {
+    Q_DECLARE_TR_FUNCTIONS(TimerCommand)
+};
+
+} // namespace
+
+namespace {
+
 struct VerbName {
     TimerVerb verb;
     const char* name;
@@ -169,36 +178,37 @@ TimerStatus statusOf(const TTimerRecoveryState& period, TimerStatus::Phase phase
 }
 
 QString describe(const TimerStatus& status) {
-    const auto tr = [](const char* text) { return QCoreApplication::translate("TimerCommand", text); };
     if (!status.open())
-        return tr("Not running.");
+        return TimerCommandTexts::tr("Not running.");
     QString text;
     switch (status.phase) {
     case TimerStatus::Phase::Running:
-        text = tr("Running: %1");
+        text = TimerCommandTexts::tr("Running: %1");
         break;
     case TimerStatus::Phase::Paused:
-        text = tr("Paused: %1");
+        text = TimerCommandTexts::tr("Paused: %1");
         break;
     case TimerStatus::Phase::Interrupted:
-        text = tr("Interrupted: %1");
+        text = TimerCommandTexts::tr("Interrupted: %1");
         break;
     case TimerStatus::Phase::LeftOpen:
-        text = tr("Left open when the program ended: %1");
+        text = TimerCommandTexts::tr("Left open when the program ended: %1");
         break;
     case TimerStatus::Phase::Unsaved:
-        text = tr("Stopped but not saved: %1");
+        text = TimerCommandTexts::tr("Stopped but not saved: %1");
         break;
     case TimerStatus::Phase::Stopped:
         break;
     }
     text = text.arg(status.path.isEmpty() ? status.period.ProjectName : status.path);
-    text += QLatin1Char('\n') + tr("Since: %1").arg(formatMoment(status.period.StartDateTime));
-    text += QLatin1Char('\n') + tr("Elapsed: %1").arg(formatDuration(status.elapsed));
+    text +=
+        QLatin1Char('\n') + TimerCommandTexts::tr("Since: %1").arg(formatMoment(status.period.StartDateTime));
+    text += QLatin1Char('\n') + TimerCommandTexts::tr("Elapsed: %1").arg(formatDuration(status.elapsed));
     if (status.period.PausedSince != 0)
-        text += QLatin1Char('\n') + tr("Paused since: %1").arg(formatMoment(status.period.PausedSince));
+        text += QLatin1Char('\n') +
+                TimerCommandTexts::tr("Paused since: %1").arg(formatMoment(status.period.PausedSince));
     if (!status.period.Notes.isEmpty())
-        text += QLatin1Char('\n') + tr("Notes: %1").arg(status.period.Notes);
+        text += QLatin1Char('\n') + TimerCommandTexts::tr("Notes: %1").arg(status.period.Notes);
     return text;
 }
 

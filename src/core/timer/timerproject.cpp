@@ -15,9 +15,10 @@ namespace {
 // More than this many candidates are told as a count; the list would not help anyone choose.
 constexpr size_t kMaxCandidates = 20;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("TimerCommand", text);
-}
+// The texts of this file, under the catalogue context they share.
+struct TimerCommandTexts {
+    Q_DECLARE_TR_FUNCTIONS(TimerCommand)
+};
 
 } // namespace
 
@@ -27,7 +28,7 @@ std::optional<TimerProjectChoice> ChooseTimerProject(const ProjectHierarchy& tre
     if (!match.node) {
         reply.outcome = TimerOutcome::NotFound;
         if (match.candidates.empty()) {
-            reply.message = tr("No project matches \"%1\".").arg(text);
+            reply.message = TimerCommandTexts::tr("No project matches \"%1\".").arg(text);
             return std::nullopt;
         }
         reply.message =
@@ -40,7 +41,8 @@ std::optional<TimerProjectChoice> ChooseTimerProject(const ProjectHierarchy& tre
     }
     if (match.node->isClient()) {
         reply.outcome = TimerOutcome::NotFound;
-        reply.message = tr("\"%1\" is a client; the timer needs one of its projects.").arg(text);
+        reply.message =
+            TimerCommandTexts::tr("\"%1\" is a client; the timer needs one of its projects.").arg(text);
         for (size_t i = 0; i < match.node->children.size() && i < kMaxCandidates; ++i)
             reply.candidates << NodePath(*match.node->children[i]);
         return std::nullopt;
