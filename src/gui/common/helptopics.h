@@ -28,5 +28,6 @@ constexpr int kLookupListEditor = 24;
 
 constexpr int kTimerPage = 50;
 constexpr int kChartsPage = 51;
+constexpr int kImportWindow = 52;
 
 } // namespace helptopic

@@ -6,6 +6,7 @@
 #include "core/import/importwrite.h"
 #include "core/types/clock.h"
 #include "core/types/error.h"
+#include "gui/common/helptopics.h"
 #include "gui/common/job.h"
 #include "gui/common/modal.h"
 #include "gui/common/prompter.h"
@@ -45,6 +46,7 @@ constexpr ImportField kFields[] = {ImportField::Ignore,     ImportField::Client,
 ImportWindow::ImportWindow(TdmData& dataModule, QWidget* parent) : QDialog(parent), data_(dataModule) {
     setObjectName(QStringLiteral("ImportWindow"));
     setWindowTitle(tr("Import Timesheets"));
+    setProperty("helpContext", helptopic::kImportWindow);
     auto* layout = new QVBoxLayout(this);
 
     auto* fileRow = new QHBoxLayout;

@@ -168,10 +168,13 @@ TEST_F(ShellTest, F1OpensTheTopicOfTheWindowOrPageItWasPressedIn) {
 TEST(HelpTopics, EveryWindowsTopicHasItsOwnPageAndTheContentsLinkToThem) {
     THelpWindow help;
     using namespace helptopic;
-    for (int topic : {kMainWindow, kClientEditor, kProjectEditor, kTimesheetEditor, kAccountEditor,
-                      kVehicleEditor, kPauseDialog, kInterruptDialog, kClientList, kProjectList,
-                      kTimesheetList, kAccountList, kVehicleList, kCustomTimesheetReport, kOptionsDialog,
-                      kProjectSelection, kLookupListEditor, kTimerPage}) {
+    for (int topic : {kMainWindow,       kClientEditor,          kProjectEditor,
+                      kTimesheetEditor,  kAccountEditor,         kVehicleEditor,
+                      kPauseDialog,      kInterruptDialog,       kClientList,
+                      kProjectList,      kTimesheetList,         kAccountList,
+                      kVehicleList,      kCustomTimesheetReport, kOptionsDialog,
+                      kProjectSelection, kLookupListEditor,      kTimerPage,
+                      kChartsPage,       kImportWindow}) {
         help.ShowTopic(topic);
         EXPECT_FALSE(help.Browser->toPlainText().contains(QStringLiteral("No help for this topic"))) << topic;
         EXPECT_FALSE(help.Browser->documentTitle().isEmpty()) << topic;
