@@ -184,6 +184,10 @@
         <source>The program running on &quot;%1&quot; did not carry out the command: %2.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The data in &quot;%1&quot; is in use by %2, and this command needs it alone; try again when that has ended.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CreateDataTable</name>

@@ -81,7 +81,11 @@ int WithFolderLocked(const QString& dataFolder, const std::function<int(TdmData&
     case DataFolderLock::Result::Locked:
         break;
     case DataFolderLock::Result::InUse:
-        console::error(inUse(dataFolder, lock));
+        // Whoever holds it may well answer (the program does), but this command needs the files
+        // to itself: a restore in the program would replace them under its write.
+        console::error(CommandLineTexts::tr("The data in \"%1\" is in use by %2, and this command needs it "
+                                            "alone; try again when that has ended.")
+                           .arg(QDir::toNativeSeparators(dataFolder), lock.holder()));
         return exitcode::kUnavailable;
     case DataFolderLock::Result::CannotLock:
         console::error(CommandLineTexts::tr("The lock file \"%1\" cannot be made: %2.")

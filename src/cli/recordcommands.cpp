@@ -116,7 +116,8 @@ int listTree(const QCommandLineParser& parser, const QString& dataFolder, bool p
     const QString format = parser.value(kFormat);
     if (format != QLatin1String("text") && format != QLatin1String("json"))
         return usage(cliText("The format must be text or json."));
-    return WithFolderLocked(dataFolder, [&](TdmData& data) {
+    // Read beside a running program: the completion of project paths asks while the window is open.
+    return WithFolderRead(dataFolder, [&](TdmData& data) {
         const std::unique_ptr<ProjectHierarchy> tree = ReadProjectHierarchy(data);
         const QString client = projects ? parser.value(kClient) : QString();
         bool clientFound = client.isEmpty();

@@ -1,5 +1,6 @@
 // One timer for the window and horalyn-cli: the real command run beside the program in this process.
 #include "cli/clirunner.h"
+#include "core/maintenance/datafolderlock.h"
 #include "core/timer/timercommand.h"
 #include "core/timer/timerrecovery.h"
 #include "gui/app/mainform.h"
@@ -82,6 +83,24 @@ TEST_F(WindowAndCommandLine, TheRunningProgramCarriesOutTheCommands) {
     EXPECT_EQ(rows::count(data, QStringLiteral("TIMESHEET")), 1);
     EXPECT_EQ(cli({QStringLiteral("stop")}).exitCode, 3);
     EXPECT_TRUE(prompter.questions.isEmpty());
+}
+
+// Bash completes project paths from `projects`, mostly while the window is open.
+TEST_F(WindowAndCommandLine, TheTreeIsListedBesideTheRunningProgram) {
+    DataFolderLock programsLock(dataFolder());
+    ASSERT_EQ(programsLock.tryLock(), DataFolderLock::Result::Locked);
+    auto window = open();
+    const CliRun projects = cli({QStringLiteral("projects")});
+    EXPECT_EQ(projects.exitCode, 0) << projects.err.toStdString();
+    EXPECT_TRUE(projects.out.contains(QStringLiteral("Acme/Website/Design"))) << projects.out.toStdString();
+    const CliRun clients = cli({QStringLiteral("clients")});
+    EXPECT_EQ(clients.exitCode, 0) << clients.err.toStdString();
+    // A write still needs the folder alone, and says so without blaming the program.
+    const CliRun added =
+        cli({QStringLiteral("add"), QStringLiteral("Acme/Website"), QStringLiteral("--start"),
+             QStringLiteral("2024-05-02 09:00"), QStringLiteral("--duration"), QStringLiteral("1:00")});
+    EXPECT_EQ(added.exitCode, 4);
+    EXPECT_FALSE(added.err.contains(QStringLiteral("does not answer"))) << added.err.toStdString();
 }
 
 TEST_F(WindowAndCommandLine, StartedInTheWindowStoppedFromTheCommand) {
