@@ -34,13 +34,21 @@ QString hours(qint64 minutes) {
 }
 
 // The rows and the totals as a table: the group, then hours, billable hours and the amount.
+// The name columns take the stored names' fields, so the text layout gives them the width of a name.
 MemoryRowSource asRows(const std::vector<charts::AggregateRow>& rows, const charts::Totals& totals,
-                       bool byProject) {
+                       const QString& by) {
+    const bool byProject = by == QLatin1String("project");
+    const QString groupField = byProject                       ? QStringLiteral("PR_Name")
+                               : by == QLatin1String("client") ? QStringLiteral("CL_Name")
+                                                               : QStringLiteral("Group");
     QList<ListColumn> columns;
     if (byProject)
-        columns << ListColumn{QStringLiteral("Client"), cliText("Client"), FieldType::String};
-    columns << ListColumn{QStringLiteral("Group"), byProject ? cliText("Project") : cliText("Group"),
-                          FieldType::String}
+        columns << ListColumn{QStringLiteral("CL_Name"), cliText("Client"), FieldType::String};
+    const QString groupTitle = byProject                       ? cliText("Project")
+                               : by == QLatin1String("client") ? cliText("Client")
+                               : by == QLatin1String("week")   ? cliText("Week of")
+                                                               : cliText("Day");
+    columns << ListColumn{groupField, groupTitle, FieldType::String}
             << ListColumn{QStringLiteral("Hours"), cliText("Hours"), FieldType::String, Qt::AlignRight}
             << ListColumn{QStringLiteral("Billable"), cliText("Billable hours"), FieldType::String,
                           Qt::AlignRight}
@@ -134,7 +142,7 @@ int report(const QCommandLineParser& parser, const QString& dataFolder) {
             return exitcode::kDone;
         }
         // The export's own writers: the same quoting and layout as an exported list.
-        MemoryRowSource table = asRows(rows, totals, byProject);
+        MemoryRowSource table = asRows(rows, totals, by);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         {
