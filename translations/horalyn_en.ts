@@ -188,6 +188,176 @@
         <source>The data in &quot;%1&quot; is in use by %2, and this command needs it alone; try again when that has ended.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Exit codes:
+  0  done
+  1  usage: an unknown command or option, a date or duration that does not parse
+  2  not found or ambiguous: the candidates are listed
+  3  not possible in this state: already running, nothing to stop
+  4  data unavailable: locked by a program that does not answer, a damaged table
+  5  other error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The command line of Horalyn: the timer and the reports from a terminal, on the same data as the program. When the program runs on the data folder, timer commands are carried out by it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run &quot;horalyn-cli COMMAND --help&quot; for a command&apos;s options.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run &quot;horalyn-cli --help&quot; for the usage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The command to run.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No command given.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown command &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>export needs one PAGE: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--format must be one of html, docx, xlsx, txt, rtf, csv, tsv, dif, slk.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name the file to write with -o FILE.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--from and --to must be dates, YYYY-MM-DD.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No client is named &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; names no single project.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrote %1 rows to &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backed up &quot;%1&quot; to &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add needs one PROJECT.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--start must be &quot;YYYY-MM-DD HH:MM&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give either --end or --duration.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--pause must be H:MM, at most 24:00.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--duration must be H:MM, at most 24:00.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--end must be &quot;YYYY-MM-DD HH:MM&quot; or &quot;HH:MM&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The end lies before the start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A timesheet lasts at most 24 hours.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The pause is longer than the period.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--billable must be yes or no.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added %1 on &quot;%2&quot; from %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The format must be text or json.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Week of</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Billable hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--to lies before --from.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--by must be client, project, day or week.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The format must be text, csv or json.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hours from %1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>start needs one PROJECT: a path &quot;Client/Project&quot;, a unique prefix of one, or a key.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CreateDataTable</name>

@@ -12,7 +12,3 @@ const std::vector<Command>& commands() {
     }();
     return list;
 }
-
-QString cliText(const char* text) {
-    return QCoreApplication::translate("CommandLine", text);
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <vector>
 
@@ -22,5 +23,7 @@ void addTimerCommands(std::vector<Command>& list);
 void addRecordCommands(std::vector<Command>& list);
 void addOutputCommands(std::vector<Command>& list);
 
-// The translated text of a command line string.
-QString cliText(const char* text);
+// The command line's texts, under the one catalogue context they share.
+struct CommandLineTexts {
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+};

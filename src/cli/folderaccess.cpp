@@ -1,5 +1,6 @@
 #include "folderaccess.h"
 
+#include "cli/command.h"
 #include "cli/console.h"
 #include "cli/exitcodes.h"
 #include "cli/timerclient.h"
@@ -20,11 +21,6 @@
 #include <QThread>
 
 namespace {
-
-// The texts of this file, under the catalogue context they share.
-struct CommandLineTexts {
-    Q_DECLARE_TR_FUNCTIONS(CommandLine)
-};
 
 QString inUse(const QString& folder, const DataFolderLock& lock) {
     return CommandLineTexts::tr(

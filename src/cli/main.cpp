@@ -17,24 +17,28 @@ const QCommandLineOption kData(QStringLiteral("data"),
                                QStringLiteral("FOLDER"));
 
 QString exitCodesText() {
-    return cliText("Exit codes:\n"
-                   "  0  done\n"
-                   "  1  usage: an unknown command or option, a date or duration that does not parse\n"
-                   "  2  not found or ambiguous: the candidates are listed\n"
-                   "  3  not possible in this state: already running, nothing to stop\n"
-                   "  4  data unavailable: locked by a program that does not answer, a damaged table\n"
-                   "  5  other error");
+    return CommandLineTexts::tr(
+        "Exit codes:\n"
+        "  0  done\n"
+        "  1  usage: an unknown command or option, a date or duration that does not parse\n"
+        "  2  not found or ambiguous: the candidates are listed\n"
+        "  3  not possible in this state: already running, nothing to stop\n"
+        "  4  data unavailable: locked by a program that does not answer, a damaged table\n"
+        "  5  other error");
 }
 
 QString overview() {
-    QString text = cliText("The command line of Horalyn: the timer and the reports from a terminal, on the "
-                           "same data as the program. When the program runs on the data folder, timer "
-                           "commands are carried out by it.") +
-                   QStringLiteral("\n\n") + cliText("Commands:") + QLatin1Char('\n');
+    QString text =
+        CommandLineTexts::tr("The command line of Horalyn: the timer and the reports from a terminal, on the "
+                             "same data as the program. When the program runs on the data folder, timer "
+                             "commands are carried out by it.") +
+        QStringLiteral("\n\n") + CommandLineTexts::tr("Commands:") + QLatin1Char('\n');
     for (const Command& command : commands())
-        text +=
-            QStringLiteral("  %1%2\n").arg(QLatin1String(command.name), -10).arg(cliText(command.summary));
-    text += QLatin1Char('\n') + cliText("Run \"horalyn-cli COMMAND --help\" for a command's options.") +
+        text += QStringLiteral("  %1%2\n")
+                    .arg(QLatin1String(command.name), -10)
+                    .arg(CommandLineTexts::tr(command.summary));
+    text += QLatin1Char('\n') +
+            CommandLineTexts::tr("Run \"horalyn-cli COMMAND --help\" for a command's options.") +
             QStringLiteral("\n\n") + exitCodesText();
     return text;
 }
@@ -49,7 +53,8 @@ QString helpOf(const QCommandLineParser& parser, const QString& invokedAs, const
 }
 
 int usageError(const QString& text) {
-    console::error(text + QLatin1Char(' ') + cliText("Run \"horalyn-cli --help\" for the usage."));
+    console::error(text + QLatin1Char(' ') +
+                   CommandLineTexts::tr("Run \"horalyn-cli --help\" for the usage."));
     return exitcode::kUsage;
 }
 
@@ -70,7 +75,7 @@ int main(int argc, char** argv) {
     top.addOption(kData);
     const QCommandLineOption help = top.addHelpOption();
     const QCommandLineOption version = top.addVersionOption();
-    top.addPositionalArgument(QStringLiteral("command"), cliText("The command to run."),
+    top.addPositionalArgument(QStringLiteral("command"), CommandLineTexts::tr("The command to run."),
                               QStringLiteral("COMMAND"));
     top.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     if (!top.parse(arguments))
@@ -85,7 +90,7 @@ int main(int argc, char** argv) {
             console::out(helpOf(top, arguments.first(), {}));
             return exitcode::kDone;
         }
-        return usageError(cliText("No command given."));
+        return usageError(CommandLineTexts::tr("No command given."));
     }
     const QString name = rest.first();
     const Command* chosen = nullptr;
@@ -93,10 +98,11 @@ int main(int argc, char** argv) {
         if (name == QLatin1String(command.name))
             chosen = &command;
     if (!chosen)
-        return usageError(cliText("Unknown command \"%1\".").arg(name));
+        return usageError(CommandLineTexts::tr("Unknown command \"%1\".").arg(name));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(cliText(chosen->summary) + QStringLiteral("\n\n") + exitCodesText());
+    parser.setApplicationDescription(CommandLineTexts::tr(chosen->summary) + QStringLiteral("\n\n") +
+                                     exitCodesText());
     parser.addOption(kData);
     const QCommandLineOption commandHelp = parser.addHelpOption();
     chosen->addOptions(parser);

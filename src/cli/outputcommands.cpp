@@ -78,22 +78,23 @@ int exportList(const QCommandLineParser& parser, const QString& dataFolder) {
         if (arguments.size() == 1 && arguments.first() == QLatin1String(page.name))
             chosen = &page;
     if (!chosen)
-        return usage(cliText("export needs one PAGE: %1.").arg(pageNames()));
+        return usage(CommandLineTexts::tr("export needs one PAGE: %1.").arg(pageNames()));
     std::optional<ExportFormat> format;
     for (const ExportFormatInfo& info : exportFormats())
         if (*info.suffix && parser.value(kFormat) == QLatin1String(info.suffix))
             format = info.format;
     if (!format)
-        return usage(cliText("--format must be one of html, docx, xlsx, txt, rtf, csv, tsv, dif, slk."));
+        return usage(
+            CommandLineTexts::tr("--format must be one of html, docx, xlsx, txt, rtf, csv, tsv, dif, slk."));
     if (parser.value(kOutput).isEmpty())
-        return usage(cliText("Name the file to write with -o FILE."));
+        return usage(CommandLineTexts::tr("Name the file to write with -o FILE."));
     std::optional<TDateTime> from, to;
     for (const auto& [option, day] : {std::pair{&kFrom, &from}, std::pair{&kTo, &to}}) {
         if (!parser.isSet(*option))
             continue;
         const std::optional<QDate> parsed = parseDay(parser.value(*option));
         if (!parsed)
-            return usage(cliText("--from and --to must be dates, YYYY-MM-DD."));
+            return usage(CommandLineTexts::tr("--from and --to must be dates, YYYY-MM-DD."));
         *day = datetime::fromDate(*parsed);
     }
     const QString path = QFileInfo(parser.value(kOutput)).absoluteFilePath();
@@ -102,7 +103,7 @@ int exportList(const QCommandLineParser& parser, const QString& dataFolder) {
         if (parser.isSet(kClient)) {
             clientKey = ClientKeyNamed(data, parser.value(kClient));
             if (clientKey.isEmpty()) {
-                console::error(cliText("No client is named \"%1\".").arg(parser.value(kClient)));
+                console::error(CommandLineTexts::tr("No client is named \"%1\".").arg(parser.value(kClient)));
                 return exitcode::kNotFound;
             }
         }
@@ -114,7 +115,8 @@ int exportList(const QCommandLineParser& parser, const QString& dataFolder) {
                 for (const HierarchyNode* node : match.candidates)
                     candidates << NodePath(*node);
                 console::errorWithCandidates(
-                    cliText("\"%1\" names no single project.").arg(parser.value(kProject)), candidates);
+                    CommandLineTexts::tr("\"%1\" names no single project.").arg(parser.value(kProject)),
+                    candidates);
                 return exitcode::kNotFound;
             }
             projectKey = PickOf(match.node).projectKey;
@@ -129,8 +131,9 @@ int exportList(const QCommandLineParser& parser, const QString& dataFolder) {
         options.title = page.report.translatedTitle();
         options.created = Now();
         exportToFile(*rows, options, path);
-        console::out(
-            cliText("Wrote %1 rows to \"%2\".").arg(result.rowCount()).arg(QDir::toNativeSeparators(path)));
+        console::out(CommandLineTexts::tr("Wrote %1 rows to \"%2\".")
+                         .arg(result.rowCount())
+                         .arg(QDir::toNativeSeparators(path)));
         return exitcode::kDone;
     });
 }
@@ -142,7 +145,7 @@ int backup(const QCommandLineParser& parser, const QString& dataFolder) {
     backupFolder = paths::withDelimiter(QDir(backupFolder).absolutePath());
     return WithFolderLocked(dataFolder, [&](TdmData& data) {
         CopyDataFiles(data, false, paths::withDelimiter(dataFolder), backupFolder, {});
-        console::out(cliText("Backed up \"%1\" to \"%2\".")
+        console::out(CommandLineTexts::tr("Backed up \"%1\" to \"%2\".")
                          .arg(QDir::toNativeSeparators(dataFolder), QDir::toNativeSeparators(backupFolder)));
         return exitcode::kDone;
     });

@@ -39,42 +39,42 @@ const QCommandLineOption kClient(QStringLiteral("client"), QStringLiteral("Only 
 int add(const QCommandLineParser& parser, const QString& dataFolder) {
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1)
-        return usage(cliText("add needs one PROJECT."));
+        return usage(CommandLineTexts::tr("add needs one PROJECT."));
     const std::optional<TDateTime> start = parseMoment(parser.value(kStart), {});
     if (!start)
-        return usage(cliText("--start must be \"YYYY-MM-DD HH:MM\"."));
+        return usage(CommandLineTexts::tr("--start must be \"YYYY-MM-DD HH:MM\"."));
     if (parser.isSet(kEnd) == parser.isSet(kDuration))
-        return usage(cliText("Give either --end or --duration."));
+        return usage(CommandLineTexts::tr("Give either --end or --duration."));
     TDateTime pause = 0;
     if (parser.isSet(kPause)) {
         const std::optional<TDateTime> parsed = parseDuration(parser.value(kPause));
         if (!parsed)
-            return usage(cliText("--pause must be H:MM, at most 24:00."));
+            return usage(CommandLineTexts::tr("--pause must be H:MM, at most 24:00."));
         pause = *parsed;
     }
     TDateTime worked = 0;
     if (parser.isSet(kDuration)) {
         const std::optional<TDateTime> parsed = parseDuration(parser.value(kDuration));
         if (!parsed)
-            return usage(cliText("--duration must be H:MM, at most 24:00."));
+            return usage(CommandLineTexts::tr("--duration must be H:MM, at most 24:00."));
         worked = *parsed;
     } else {
         const std::optional<TDateTime> end = parseMoment(parser.value(kEnd), start);
         if (!end)
-            return usage(cliText("--end must be \"YYYY-MM-DD HH:MM\" or \"HH:MM\"."));
+            return usage(CommandLineTexts::tr("--end must be \"YYYY-MM-DD HH:MM\" or \"HH:MM\"."));
         if (*end < *start)
-            return usage(cliText("The end lies before the start."));
+            return usage(CommandLineTexts::tr("The end lies before the start."));
         if (*end - *start > 1.0 + 1e-9)
-            return usage(cliText("A timesheet lasts at most 24 hours."));
+            return usage(CommandLineTexts::tr("A timesheet lasts at most 24 hours."));
         worked = *end - *start - pause;
         if (worked < -1e-9)
-            return usage(cliText("The pause is longer than the period."));
+            return usage(CommandLineTexts::tr("The pause is longer than the period."));
     }
     std::optional<bool> billable;
     if (parser.isSet(kBillable)) {
         billable = parseYesNo(parser.value(kBillable));
         if (!billable.has_value())
-            return usage(cliText("--billable must be yes or no."));
+            return usage(CommandLineTexts::tr("--billable must be yes or no."));
     }
     return WithFolderLocked(dataFolder, [&](TdmData& data) {
         TimerReply reply;
@@ -105,7 +105,7 @@ int add(const QCommandLineParser& parser, const QString& dataFolder) {
         }
         record.Write();
         console::out(
-            cliText("Added %1 on \"%2\" from %3.")
+            CommandLineTexts::tr("Added %1 on \"%2\" from %3.")
                 .arg(timercommand::formatDuration(worked), choice->path, timercommand::formatMoment(*start)));
         return exitcode::kDone;
     });
@@ -115,7 +115,7 @@ int add(const QCommandLineParser& parser, const QString& dataFolder) {
 int listTree(const QCommandLineParser& parser, const QString& dataFolder, bool projects) {
     const QString format = parser.value(kFormat);
     if (format != QLatin1String("text") && format != QLatin1String("json"))
-        return usage(cliText("The format must be text or json."));
+        return usage(CommandLineTexts::tr("The format must be text or json."));
     // Read beside a running program: the completion of project paths asks while the window is open.
     return WithFolderRead(dataFolder, [&](TdmData& data) {
         const std::unique_ptr<ProjectHierarchy> tree = ReadProjectHierarchy(data);
@@ -146,7 +146,7 @@ int listTree(const QCommandLineParser& parser, const QString& dataFolder, bool p
             text += path + QLatin1Char('\n');
         }
         if (!clientFound) {
-            console::error(cliText("No client is named \"%1\".").arg(client));
+            console::error(CommandLineTexts::tr("No client is named \"%1\".").arg(client));
             return exitcode::kNotFound;
         }
         console::out(format == QLatin1String("json")

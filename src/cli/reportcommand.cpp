@@ -43,16 +43,18 @@ MemoryRowSource asRows(const std::vector<charts::AggregateRow>& rows, const char
                                                                : QStringLiteral("Group");
     QList<ListColumn> columns;
     if (byProject)
-        columns << ListColumn{QStringLiteral("CL_Name"), cliText("Client"), FieldType::String};
-    const QString groupTitle = byProject                       ? cliText("Project")
-                               : by == QLatin1String("client") ? cliText("Client")
-                               : by == QLatin1String("week")   ? cliText("Week of")
-                                                               : cliText("Day");
+        columns << ListColumn{QStringLiteral("CL_Name"), CommandLineTexts::tr("Client"), FieldType::String};
+    const QString groupTitle = byProject                       ? CommandLineTexts::tr("Project")
+                               : by == QLatin1String("client") ? CommandLineTexts::tr("Client")
+                               : by == QLatin1String("week")   ? CommandLineTexts::tr("Week of")
+                                                               : CommandLineTexts::tr("Day");
     columns << ListColumn{groupField, groupTitle, FieldType::String}
-            << ListColumn{QStringLiteral("Hours"), cliText("Hours"), FieldType::String, Qt::AlignRight}
-            << ListColumn{QStringLiteral("Billable"), cliText("Billable hours"), FieldType::String,
+            << ListColumn{QStringLiteral("Hours"), CommandLineTexts::tr("Hours"), FieldType::String,
                           Qt::AlignRight}
-            << ListColumn{QStringLiteral("Amount"), cliText("Amount"), FieldType::Currency, Qt::AlignRight};
+            << ListColumn{QStringLiteral("Billable"), CommandLineTexts::tr("Billable hours"),
+                          FieldType::String, Qt::AlignRight}
+            << ListColumn{QStringLiteral("Amount"), CommandLineTexts::tr("Amount"), FieldType::Currency,
+                          Qt::AlignRight};
     QList<QList<FieldValue>> values;
     const auto line = [&](const QString& parent, const QString& label, qint64 total, qint64 billable,
                           Currency amount) {
@@ -65,7 +67,8 @@ MemoryRowSource asRows(const std::vector<charts::AggregateRow>& rows, const char
     };
     for (const charts::AggregateRow& row : rows)
         line(row.parentLabel, row.label, row.totalMinutes(), row.billableMinutes, row.billableAmount);
-    line(QString(), cliText("Total"), totals.totalMinutes(), totals.billableMinutes, totals.billableAmount);
+    line(QString(), CommandLineTexts::tr("Total"), totals.totalMinutes(), totals.billableMinutes,
+         totals.billableAmount);
     return MemoryRowSource(columns, values);
 }
 
@@ -87,17 +90,17 @@ int report(const QCommandLineParser& parser, const QString& dataFolder) {
     const std::optional<QDate> from = parseDay(parser.value(kFrom));
     const std::optional<QDate> to = parseDay(parser.value(kTo));
     if (!from || !to)
-        return usage(cliText("--from and --to must be dates, YYYY-MM-DD."));
+        return usage(CommandLineTexts::tr("--from and --to must be dates, YYYY-MM-DD."));
     if (*to < *from)
-        return usage(cliText("--to lies before --from."));
+        return usage(CommandLineTexts::tr("--to lies before --from."));
     const QString by = parser.value(kBy);
     if (!QStringList{QStringLiteral("client"), QStringLiteral("project"), QStringLiteral("day"),
                      QStringLiteral("week")}
              .contains(by))
-        return usage(cliText("--by must be client, project, day or week."));
+        return usage(CommandLineTexts::tr("--by must be client, project, day or week."));
     const QString format = parser.value(kFormat);
     if (!QStringList{QStringLiteral("text"), QStringLiteral("csv"), QStringLiteral("json")}.contains(format))
-        return usage(cliText("The format must be text, csv or json."));
+        return usage(CommandLineTexts::tr("The format must be text, csv or json."));
     return WithFolderRead(dataFolder, [&](TdmData& data) {
         charts::ChartCriteria criteria;
         criteria.start = *from;
@@ -106,7 +109,7 @@ int report(const QCommandLineParser& parser, const QString& dataFolder) {
         if (parser.isSet(kClient)) {
             criteria.clientKey = ClientKeyNamed(data, parser.value(kClient));
             if (criteria.clientKey.isEmpty()) {
-                console::error(cliText("No client is named \"%1\".").arg(parser.value(kClient)));
+                console::error(CommandLineTexts::tr("No client is named \"%1\".").arg(parser.value(kClient)));
                 return exitcode::kNotFound;
             }
         }
@@ -149,8 +152,8 @@ int report(const QCommandLineParser& parser, const QString& dataFolder) {
             Utf8Sink sink(buffer);
             ExportOptions options;
             options.format = format == QLatin1String("csv") ? ExportFormat::Csv : ExportFormat::Text;
-            options.title =
-                cliText("Hours from %1 to %2").arg(from->toString(Qt::ISODate), to->toString(Qt::ISODate));
+            options.title = CommandLineTexts::tr("Hours from %1 to %2")
+                                .arg(from->toString(Qt::ISODate), to->toString(Qt::ISODate));
             options.headerLine = false;
             options.exportDate = false;
             const std::unique_ptr<TableWriter> writer =

@@ -27,7 +27,7 @@ int finish(const TimerReply& reply) {
 int status(const QCommandLineParser& parser, const QString& dataFolder) {
     const QString format = parser.value(kFormat);
     if (format != QLatin1String("text") && format != QLatin1String("json")) {
-        console::error(cliText("The format must be text or json."));
+        console::error(CommandLineTexts::tr("The format must be text or json."));
         return exitcode::kUsage;
     }
     const TimerReply reply = CarryOutTimerRequest(dataFolder, TimerRequest{TimerVerb::Status, {}, {}, false});
@@ -44,8 +44,8 @@ int status(const QCommandLineParser& parser, const QString& dataFolder) {
 int start(const QCommandLineParser& parser, const QString& dataFolder) {
     const QStringList arguments = parser.positionalArguments();
     if (arguments.size() != 1) {
-        console::error(
-            cliText("start needs one PROJECT: a path \"Client/Project\", a unique prefix of one, or a key."));
+        console::error(CommandLineTexts::tr(
+            "start needs one PROJECT: a path \"Client/Project\", a unique prefix of one, or a key."));
         return exitcode::kUsage;
     }
     return finish(CarryOutTimerRequest(dataFolder, TimerRequest{TimerVerb::Start, arguments.first(),
