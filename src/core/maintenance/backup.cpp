@@ -159,18 +159,7 @@ std::future<CopyCheck> startCheck(const QString& path, const QString& sqlName, b
 
 // Writes the manifest as a partial file beside its final name, flushed, for the set's replace.
 QString writeManifest(PartialFiles& partials, const QString& folder, const BackupManifest& manifest) {
-    QString path;
-    FileHandle file(partials.create(folder, QLatin1String(kManifestName), path));
-    const QByteArray bytes = manifest.serialized();
-    step();
-    if (::write(file.get(), bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size())
-        throw HoralynError(systemText(errno));
-    step();
-    if (::fsync(file.get()) != 0)
-        throw HoralynError(systemText(errno));
-    if (const int error = file.close())
-        throw HoralynError(systemText(error));
-    return path;
+    return writeToPartial(partials, folder, QLatin1String(kManifestName), manifest.serialized());
 }
 
 // sourceInUse: the source tables are attached to the program's connection, which checked each

@@ -208,6 +208,21 @@ WrittenCopy startCopy(PartialFiles& partials, const QString& source, const QStri
     return copy;
 }
 
+QString writeToPartial(PartialFiles& partials, const QString& folder, const QString& fileName,
+                       const QByteArray& bytes) {
+    QString path;
+    FileHandle file(partials.create(folder, fileName, path));
+    step();
+    if (::write(file.get(), bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size())
+        throw HoralynError(systemText(errno));
+    step();
+    if (::fsync(file.get()) != 0)
+        throw HoralynError(systemText(errno));
+    if (const int error = file.close())
+        throw HoralynError(systemText(error));
+    return path;
+}
+
 QString copyToPartial(PartialFiles& partials, const QString& source, const QString& folder,
                       const QString& fileName) {
     WrittenCopy copy = startCopy(partials, source, folder, fileName);

@@ -78,6 +78,10 @@ WrittenCopy startCopy(PartialFiles& partials, const QString& source, const QStri
 QString copyToPartial(PartialFiles& partials, const QString& source, const QString& folder,
                       const QString& fileName);
 
+// Writes the bytes into a new partial file in the folder and flushes it to disk.
+QString writeToPartial(PartialFiles& partials, const QString& folder, const QString& fileName,
+                       const QByteArray& bytes);
+
 // Renames a file over another, throwing HoralynError with the system's text.
 void renameFile(const QString& from, const QString& to);
 // Removes a file; false (and logged) when it stays.

@@ -85,17 +85,8 @@ bool isFile(const QString& path) {
 // Written beside its final name, flushed, then renamed into place: a journal is whole or absent.
 void writeJournal(const QString& folder, const Journal& journal) {
     PartialFiles partials;
-    QString temporary;
-    FileHandle file(partials.create(folder, QLatin1String(kJournalName), temporary));
-    const QByteArray bytes = serialized(journal);
-    step();
-    if (::write(file.get(), bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size())
-        throw HoralynError(systemText(errno));
-    step();
-    if (::fsync(file.get()) != 0)
-        throw HoralynError(systemText(errno));
-    if (const int error = file.close())
-        throw HoralynError(systemText(error));
+    const QString temporary =
+        writeToPartial(partials, folder, QLatin1String(kJournalName), serialized(journal));
     renameFile(temporary, journalPath(folder));
     partials.keep(temporary);
     syncFolder(folder);
