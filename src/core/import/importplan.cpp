@@ -3,6 +3,7 @@
 #include "core/data/businessobject.h"
 #include "core/data/schema.h"
 #include "core/import/importformats.h"
+#include "core/import/localclock.h"
 #include "core/types/error.h"
 #include "core/types/timehelpers.h"
 
@@ -11,7 +12,6 @@
 #include <QSet>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -58,49 +58,6 @@ qint64 roundedMinutes(TDateTime duration) {
 int fieldSize(const char* table, const char* field) {
     return schema::findTable(QString::fromLatin1(table))->findField(QString::fromLatin1(field))->size;
 }
-
-// The local clock's offset from UTC, looked up once per hour of the clock: converting every row's
-// times through the system's time zone functions would cost more than all the rest of the plan.
-// Daylight saving changes on the hour, so the offset of a whole hour holds for all of it.
-class LocalClock {
-public:
-    // Seconds of UTC, counted from the start of the Julian day count, of a local date and time.
-    qint64 toUtc(const QDate& date, const QTime& time) {
-        const qint64 local = date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
-        return local - offset(localOffsets_, local, [&date](qint64 at) {
-                   return QDateTime(date, QTime(0, 0).addSecs(static_cast<int>(at % 86400))).offsetFromUtc();
-               });
-    }
-    // The local date and time of such a count.
-    std::pair<QDate, QTime> toLocal(qint64 utc) {
-        const qint64 local = utc + offset(utcOffsets_, utc, [](qint64 at) {
-                                 return QDateTime::fromSecsSinceEpoch(at - kUnixEpoch).offsetFromUtc();
-                             });
-        return {QDate::fromJulianDay(local / 86400), QTime(0, 0).addSecs(static_cast<int>(local % 86400))};
-    }
-
-private:
-    static constexpr qint64 kUnixEpoch = 2440588LL * 86400; // 1970-01-01 in the count
-    // A day whose offset is the same at its start and its end has that offset throughout; a day
-    // of a daylight saving change is looked up hour by hour.
-    template <typename Lookup> int offset(QHash<qint64, int>& cache, qint64 seconds, Lookup lookup) {
-        const qint64 day = seconds / 86400;
-        auto found = cache.constFind(-day - 1);
-        if (found == cache.cend()) {
-            const int first = lookup(day * 86400), last = lookup(day * 86400 + 86399);
-            found = cache.insert(-day - 1, first == last ? first : kChanging);
-        }
-        if (*found != kChanging)
-            return *found;
-        const qint64 hour = seconds / 3600;
-        auto hourly = cache.constFind(hour);
-        if (hourly == cache.cend())
-            hourly = cache.insert(hour, lookup(hour * 3600));
-        return *hourly;
-    }
-    static constexpr int kChanging = INT_MIN;
-    QHash<qint64, int> localOffsets_, utcOffsets_;
-};
 
 class Planner {
 public:
@@ -484,53 +441,6 @@ QStringList missingImportFields(const SourceTable& table, const ImportSettings& 
         missing << importFieldName(ImportField::Client);
     Q_UNUSED(table);
     return missing;
-}
-
-QStringList ImportPlan::newClientNames() const {
-    QStringList names;
-    for (const PlannedClient& client : clients)
-        if (client.isNew)
-            names << client.name;
-    return names;
-}
-
-QString ImportPlan::projectPath(int project) const {
-    QStringList path;
-    int at = project;
-    while (at >= 0) {
-        path.prepend(projects[static_cast<std::size_t>(at)].name);
-        at = projects[static_cast<std::size_t>(at)].parent;
-    }
-    path.prepend(clients[static_cast<std::size_t>(projects[static_cast<std::size_t>(project)].client)].name);
-    return path.join(QStringLiteral(" / "));
-}
-
-QStringList ImportPlan::newProjectNames() const {
-    QStringList names;
-    for (std::size_t i = 0; i < projects.size(); ++i)
-        if (projects[i].isNew)
-            names << projectPath(static_cast<int>(i));
-    return names;
-}
-
-QList<FieldValue> ImportPlan::listValues(const PlannedTimesheet& row) const {
-    const auto dateTime = [](TDateTime value) { return FieldValue::dateTime(value); };
-    const auto orNull = [](std::optional<TDateTime> value) {
-        return value ? FieldValue::dateTime(*value) : FieldValue::null();
-    };
-    return {FieldValue::text(clients[static_cast<std::size_t>(row.client)].name),
-            FieldValue::text(projects[static_cast<std::size_t>(row.project)].name),
-            dateTime(datetime::dateOf(row.start)),
-            dateTime(datetime::timeOf(row.start)),
-            dateTime(datetime::dateOf(row.end)),
-            dateTime(datetime::timeOf(row.end)),
-            dateTime(row.duration),
-            orNull(row.pause),
-            orNull(row.interrupt),
-            FieldValue::currency(row.rate),
-            FieldValue::boolean(row.billable),
-            FieldValue::currency(row.amount),
-            row.notes.isEmpty() ? FieldValue::null() : FieldValue::text(row.notes)};
 }
 
 ImportPlan planImport(SQLite::Database& db, const SourceTable& table, const ImportSettings& settings,
