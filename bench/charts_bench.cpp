@@ -22,12 +22,7 @@ namespace {
 // HORALYN_CHARTS_FOLDER names a generated folder to use; opening it makes its indexes, so it
 // should be a copy.
 QString folder() {
-    static const QString path = [] {
-        const QString given = qEnvironmentVariable("HORALYN_CHARTS_FOLDER");
-        if (!given.isEmpty())
-            return given.endsWith(QLatin1Char('/')) ? given : given + QLatin1Char('/');
-        return datagen::CachedDataFolder(datagen::BenchSizes(), 20240610);
-    }();
+    static const QString path = datagen::BenchDataFolder("HORALYN_CHARTS_FOLDER", 20240610);
     return path;
 }
 

@@ -38,12 +38,7 @@ constexpr int kScreenRows = 50;
 // same time would lock this one's reads out. HORALYN_LISTS_FOLDER names a generated folder to use
 // instead; the run writes to it (the indexes, a few rows), so it should be a copy.
 QString folder() {
-    static const QString path = [] {
-        const QString given = qEnvironmentVariable("HORALYN_LISTS_FOLDER");
-        if (!given.isEmpty())
-            return given.endsWith(QLatin1Char('/')) ? given : given + QLatin1Char('/');
-        return datagen::CachedDataFolder(datagen::BenchSizes(), 20240610);
-    }();
+    static const QString path = datagen::BenchDataFolder("HORALYN_LISTS_FOLDER", 20240610);
     return path;
 }
 

@@ -693,4 +693,11 @@ Summary GenerateData(const Options& options) {
     return summary;
 }
 
+QString BenchDataFolder(const char* environmentVariable, quint64 seed) {
+    const QString given = qEnvironmentVariable(environmentVariable);
+    if (given.isEmpty())
+        return CachedDataFolder(BenchSizes(), seed);
+    return given.endsWith(QLatin1Char('/')) ? given : given + QLatin1Char('/');
+}
+
 } // namespace datagen

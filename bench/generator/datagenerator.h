@@ -48,6 +48,11 @@ QString CachedDataFolder(const Sizes& sizes, quint64 seed = Options{}.seed);
 // The sizes benchmarks use: the defaults scaled by HORALYN_BENCH_SCALE when that is set.
 Sizes BenchSizes();
 
+// The folder a benchmark runs on, with a delimiter at its end: the one the environment variable
+// names when it is set (a copy, since opening a folder makes its indexes), else the cached
+// generated folder of the bench sizes and this seed.
+QString BenchDataFolder(const char* environmentVariable, quint64 seed);
+
 // The generator's random numbers: the standard Mersenne Twister, whose output the language fixes,
 // with distributions of our own, so a seed gives the same data on every platform and library
 // version (std:: distributions do not promise that).
