@@ -136,6 +136,26 @@ void BM_PreviewAndImportToggl(benchmark::State& state) {
 }
 BENCHMARK(BM_PreviewAndImportToggl)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The preview alone, repeated on one copy (it writes nothing), so its time can be told apart from
+// the copy and the write and looked at under a profiler.
+void BM_PreviewToggl(benchmark::State& state) {
+    const QString file = togglFile();
+    const QString folder = freshCopy();
+    TdmData data;
+    data.DataModuleCreate(folder);
+    for (auto _ : state) {
+        const SourceTable table = readImportFile(file);
+        ImportSettings settings;
+        settings.mapping = table.mapping;
+        settings.dateOrder = DateOrder::DayFirst;
+        const std::unique_ptr<SQLite::Database> reader = data.MainDB.openReader();
+        const ImportPlan plan = planImport(*reader, table, settings, UserFormats::fixed());
+        state.counters["rows_added"] = static_cast<double>(plan.timesheets.size());
+        state.counters["duplicates"] = static_cast<double>(plan.duplicatesInFile + plan.duplicatesStored);
+    }
+}
+BENCHMARK(BM_PreviewToggl)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
+
 // The command-line tool: the same file into a scratch table, then into the timesheet table.
 void BM_Sqlite3ImportAndInsertSelect(benchmark::State& state) {
     const QString file = togglFile();

@@ -28,7 +28,7 @@ QChar detectSeparator(const QString& text) {
 
 bool isBlank(const QStringList& cells) {
     return std::all_of(cells.cbegin(), cells.cend(),
-                       [](const QString& cell) { return cell.trimmed().isEmpty(); });
+                       [](const QString& cell) { return QStringView(cell).trimmed().isEmpty(); });
 }
 
 } // namespace
@@ -52,23 +52,26 @@ DelimitedText parseDelimited(const QString& text) {
             if (i < size && data[i] == QLatin1Char('"')) {
                 const int openedOn = line;
                 ++i;
+                // Runs between quotes are taken whole: a cell per allocation, not a character.
                 for (;;) {
+                    const qsizetype from = i;
+                    while (i < size && data[i] != QLatin1Char('"')) {
+                        if (data[i] == QLatin1Char('\n'))
+                            ++line;
+                        ++i;
+                    }
                     if (i >= size)
                         throw HoralynError(
                             QCoreApplication::translate("Import", "Line %1: a quoted cell is never closed.")
                                 .arg(openedOn));
-                    const QChar c = data[i++];
-                    if (c == QLatin1Char('"')) {
-                        if (i < size && data[i] == QLatin1Char('"')) {
-                            cell += c;
-                            ++i;
-                            continue;
-                        }
-                        break;
+                    cell.append(data + from, i - from);
+                    ++i;
+                    if (i < size && data[i] == QLatin1Char('"')) {
+                        cell += QLatin1Char('"');
+                        ++i;
+                        continue;
                     }
-                    if (c == QLatin1Char('\n'))
-                        ++line;
-                    cell += c;
+                    break;
                 }
                 // Text after the closing quote belongs to the same cell, as spreadsheets read it.
                 while (i < size && data[i] != separator && data[i] != QLatin1Char('\n') &&
@@ -110,7 +113,9 @@ DelimitedText parseDelimited(const QString& text) {
                     .arg(result.header.size()));
             continue;
         }
-        result.rows.push_back(SourceRow{rowLine, cells});
+        result.rows.push_back(SourceRow{rowLine, std::move(cells)});
+        cells = QStringList();
+        cells.reserve(result.header.size());
     }
     if (!haveHeader)
         throw HoralynError(QCoreApplication::translate("Import", "The file is empty."));

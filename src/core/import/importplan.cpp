@@ -12,6 +12,7 @@
 #include <QSet>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -26,13 +27,18 @@ QString nameKey(const QString& name) {
     return name.trimmed().toCaseFolded();
 }
 
-QString projectKey(int client, int parent, const QString& name) {
-    return QString::number(client) + QLatin1Char('/') + QString::number(parent) + QLatin1Char('/') +
-           nameKey(name);
-}
+// A project by its parent (-1: directly under its client), or by its name at any depth (parent
+// kAnyDepth), under a client.
+struct ProjectKey {
+    int client;
+    int parent;
+    QString name; // as nameKey gives it
+    bool operator==(const ProjectKey&) const = default;
+};
+constexpr int kAnyDepth = -2;
 
-QString anyDepthKey(int client, const QString& name) {
-    return QString::number(client) + QLatin1Char('/') + nameKey(name);
+size_t qHash(const ProjectKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.client, key.parent, key.name);
 }
 
 // A row of a project at a start minute for a worked time in minutes: what makes two rows the same.
@@ -64,6 +70,7 @@ public:
     Planner(SQLite::Database& db, const SourceTable& table, const ImportSettings& settings,
             const UserFormats& formats)
         : db_(db), table_(table), settings_(settings), formats_(formats) {
+        columnOf_.fill(-1);
         for (std::size_t column = 0; column < settings.mapping.size(); ++column) {
             const int index = static_cast<int>(column);
             switch (settings.mapping[column]) {
@@ -76,7 +83,7 @@ public:
             case ImportField::Ignore:
                 break;
             default:
-                single_[static_cast<int>(settings.mapping[column])] = index;
+                columnOf_[static_cast<std::size_t>(settings.mapping[column])] = index;
             }
         }
     }
@@ -104,13 +111,18 @@ public:
     }
 
 private:
-    QString cell(const SourceRow& row, ImportField field) const {
-        const auto found = single_.find(static_cast<int>(field));
-        if (found == single_.end() || found->second >= row.cells.size())
-            return {};
-        return row.cells.at(found->second);
+    const QString& cell(const SourceRow& row, ImportField field) const {
+        static const QString none;
+        const int column = columnOf_[static_cast<std::size_t>(field)];
+        return column < 0 || column >= row.cells.size() ? none : row.cells.at(column);
     }
-    bool mapped(ImportField field) const { return single_.count(static_cast<int>(field)) > 0; }
+
+    // The names of a file repeat row after row; each is folded once.
+    QString folded(const QString& name) {
+        if (const auto found = folded_.constFind(name); found != folded_.cend())
+            return *found;
+        return *folded_.insert(name, nameKey(name));
+    }
 
     void loadClientsAndProjects() {
         SQLite::Statement clients(
@@ -123,8 +135,8 @@ private:
                 FieldValue::fromColumn(clients.getColumn(2), FieldType::Currency).asCurrency();
             const int index = static_cast<int>(plan_.clients.size());
             clientByKey_.insert(client.key, index);
-            if (!clientByName_.contains(nameKey(client.name)))
-                clientByName_.insert(nameKey(client.name), index);
+            if (const QString key = folded(client.name); !clientByName_.contains(key))
+                clientByName_.insert(key, index);
             plan_.clients.push_back(std::move(client));
         }
         // Parents come before their sub-projects, so each finds its parent's entry.
@@ -156,22 +168,22 @@ private:
     }
 
     void addProjectIndex(const PlannedProject& project, int index) {
-        const QString path = projectKey(project.client, project.parent, project.name);
-        if (!projectByPath_.contains(path))
-            projectByPath_.insert(path, index);
-        const QString any = anyDepthKey(project.client, project.name);
-        if (!projectAnyDepth_.contains(any))
-            projectAnyDepth_.insert(any, index);
+        const QString name = folded(project.name);
+        for (ProjectKey key :
+             {ProjectKey{project.client, project.parent, name}, ProjectKey{project.client, kAnyDepth, name}})
+            if (!projects_.contains(key))
+                projects_.insert(std::move(key), index);
     }
 
     int clientNamed(const QString& name) {
-        if (const auto found = clientByName_.constFind(nameKey(name)); found != clientByName_.cend())
+        const QString key = folded(name);
+        if (const auto found = clientByName_.constFind(key); found != clientByName_.cend())
             return *found;
         PlannedClient client;
         client.name = name.trimmed();
         client.isNew = true;
         const int index = static_cast<int>(plan_.clients.size());
-        clientByName_.insert(nameKey(name), index);
+        clientByName_.insert(key, index);
         plan_.clients.push_back(std::move(client));
         return index;
     }
@@ -186,13 +198,14 @@ private:
     }
 
     int projectUnder(int client, int parent, const QString& name, bool anyDepth) {
-        if (const auto found = projectByPath_.constFind(projectKey(client, parent, name));
-            found != projectByPath_.cend())
+        const QString key = folded(name);
+        if (const auto found = projects_.constFind(ProjectKey{client, parent, key});
+            found != projects_.cend())
             return *found;
         // A name alone may stand for a sub-project: the list and its export show only its own name.
         if (anyDepth)
-            if (const auto found = projectAnyDepth_.constFind(anyDepthKey(client, name));
-                found != projectAnyDepth_.cend())
+            if (const auto found = projects_.constFind(ProjectKey{client, kAnyDepth, key});
+                found != projects_.cend())
                 return *found;
         PlannedProject project;
         project.name = name.trimmed();
@@ -219,14 +232,13 @@ private:
     // Why the row cannot be imported; nothing when it was planned or left out as a duplicate.
     std::optional<QString> planRow(const SourceRow& row) {
         // When the work happened.
-        const std::optional<Stamp> startStamp =
-            parseStamp(cell(row, ImportField::Start), settings_.dateOrder, formats_);
+        const std::optional<Stamp> startStamp = stamps_.read(cell(row, ImportField::Start));
         if (!cell(row, ImportField::Start).trimmed().isEmpty() && !startStamp)
             return ImportTexts::tr("The start \"%1\" is not a date or time.")
                 .arg(cell(row, ImportField::Start).trimmed());
         QDate startDate = startStamp ? startStamp->date : QDate();
         if (const QString text = cell(row, ImportField::Date); !text.trimmed().isEmpty()) {
-            const std::optional<Stamp> date = parseStamp(text, settings_.dateOrder, formats_);
+            const std::optional<Stamp> date = stamps_.read(text);
             if (!date || !date->date.isValid())
                 return ImportTexts::tr("The date \"%1\" is not a date.").arg(text.trimmed());
             if (!startDate.isValid())
@@ -248,13 +260,13 @@ private:
 
         std::optional<qint64> endUtc;
         if (const QString text = cell(row, ImportField::End); !text.trimmed().isEmpty()) {
-            const std::optional<Stamp> stamp = parseStamp(text, settings_.dateOrder, formats_);
+            const std::optional<Stamp> stamp = stamps_.read(text);
             if (!stamp || !stamp->time.isValid())
                 return ImportTexts::tr("The end \"%1\" is not a date and time.").arg(text.trimmed());
             QDate endDate = stamp->date;
             if (!endDate.isValid()) {
                 if (const QString dateText = cell(row, ImportField::EndDate); !dateText.trimmed().isEmpty()) {
-                    const std::optional<Stamp> date = parseStamp(dateText, settings_.dateOrder, formats_);
+                    const std::optional<Stamp> date = stamps_.read(dateText);
                     if (!date || !date->date.isValid())
                         return ImportTexts::tr("The end date \"%1\" is not a date.").arg(dateText.trimmed());
                     endDate = date->date;
@@ -406,9 +418,12 @@ private:
     const ImportSettings& settings_;
     const UserFormats& formats_;
     ImportPlan plan_;
-    std::map<int, int> single_; // ImportField -> column
+    std::array<int, static_cast<std::size_t>(ImportField::Notes) + 1> columnOf_; // by field, -1: unmapped
     std::vector<int> subProjects_, notes_;
-    QHash<QString, int> clientByKey_, clientByName_, projectByPath_, projectAnyDepth_;
+    QHash<QString, int> clientByKey_, clientByName_;
+    QHash<ProjectKey, int> projects_;
+    QHash<QString, QString> folded_;
+    StampReader stamps_{settings_.dateOrder, formats_};
     QSet<DuplicateKey> seen_;
     LocalClock clock_;
     QHash<int, Currency> rates_;

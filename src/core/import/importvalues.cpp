@@ -31,14 +31,13 @@ std::optional<QTime> parseTime(const QString& text) {
     const QRegularExpressionMatch match = timeForm().match(text.trimmed());
     if (!match.hasMatch())
         return std::nullopt;
-    int hour = match.captured(1).toInt();
-    const QString half = match.captured(4).toLower();
-    if (!half.isEmpty()) {
+    int hour = match.capturedView(1).toInt();
+    if (const QStringView half = match.capturedView(4); !half.isEmpty()) {
         if (hour < 1 || hour > 12)
             return std::nullopt;
-        hour = hour % 12 + (half.startsWith(QLatin1Char('p')) ? 12 : 0);
+        hour = hour % 12 + (half.startsWith(QLatin1Char('p'), Qt::CaseInsensitive) ? 12 : 0);
     }
-    const QTime time(hour, match.captured(2).toInt(), match.captured(3).toInt());
+    const QTime time(hour, match.capturedView(2).toInt(), match.capturedView(3).toInt());
     if (!time.isValid())
         return std::nullopt;
     return time;
@@ -50,24 +49,28 @@ int fullYear(const QString& text) {
     return text.size() == 2 ? 2000 + year : year;
 }
 
-} // namespace
-
-std::optional<Stamp> parseStamp(const QString& rawText, DateOrder order, const UserFormats& formats) {
+// As parseStamp; tells whether the text went through the local clock's conversions.
+std::optional<Stamp> readStamp(const QString& rawText, DateOrder order, const UserFormats& formats,
+                               bool& throughLocalClock) {
+    throughLocalClock = false;
     const QString text = rawText.trimmed();
     if (text.isEmpty())
         return std::nullopt;
     if (const QRegularExpressionMatch iso = isoForm().match(text); iso.hasMatch()) {
-        const QDate date(iso.captured(1).toInt(), iso.captured(2).toInt(), iso.captured(3).toInt());
+        const QDate date(iso.capturedView(1).toInt(), iso.capturedView(2).toInt(),
+                         iso.capturedView(3).toInt());
         if (!date.isValid())
             return std::nullopt;
-        if (iso.captured(4).isEmpty())
+        if (iso.capturedView(4).isEmpty())
             return Stamp{date, QTime()};
-        const QTime time(iso.captured(4).toInt(), iso.captured(5).toInt(), iso.captured(6).toInt());
+        const QTime time(iso.capturedView(4).toInt(), iso.capturedView(5).toInt(),
+                         iso.capturedView(6).toInt());
         if (!time.isValid())
             return std::nullopt;
         const QString zone = iso.captured(7);
         if (zone.isEmpty())
             return Stamp{date, time};
+        throughLocalClock = true;
         int offsetSeconds = 0;
         if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) != 0) {
             const QString digits = QString(zone).remove(QLatin1Char(':'));
@@ -79,7 +82,7 @@ std::optional<Stamp> parseStamp(const QString& rawText, DateOrder order, const U
         return Stamp{local.date(), local.time()};
     }
     if (const QRegularExpressionMatch numeric = numericDateForm().match(text); numeric.hasMatch()) {
-        int first = numeric.captured(1).toInt(), second = numeric.captured(2).toInt();
+        int first = numeric.capturedView(1).toInt(), second = numeric.capturedView(2).toInt();
         if (order == DateOrder::MonthFirst)
             std::swap(first, second);
         const QDate date(fullYear(numeric.captured(3)), second, first);
@@ -96,6 +99,7 @@ std::optional<Stamp> parseStamp(const QString& rawText, DateOrder order, const U
     if (const std::optional<QTime> time = parseTime(text))
         return Stamp{QDate(), *time};
     // Dates in the user's own formats that are not numeric (month names).
+    throughLocalClock = true;
     if (const std::optional<TDateTime> value = formats.parseDateTime(text)) {
         const QDateTime both = datetime::toQDateTime(*value);
         if (*value >= 1.0)
@@ -104,16 +108,41 @@ std::optional<Stamp> parseStamp(const QString& rawText, DateOrder order, const U
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<Stamp> parseStamp(const QString& text, DateOrder order, const UserFormats& formats) {
+    bool throughLocalClock = false;
+    return readStamp(text, order, formats, throughLocalClock);
+}
+
+StampReader::StampReader(DateOrder order, const UserFormats& formats) : order_(order), formats_(formats) {}
+
+std::optional<Stamp> StampReader::read(const QString& text) {
+    if (const auto found = known_.constFind(text); found != known_.cend())
+        return *found;
+    bool throughLocalClock = false;
+    const std::optional<Stamp> stamp = readStamp(text, order_, formats_, throughLocalClock);
+    // The C library resolves a local time of a repeated hour by the conversion before it, so
+    // texts read through the local clock are read again, in the order of the rows, as before.
+    if (throughLocalClock)
+        return stamp;
+    if (known_.size() >= kRemembered)
+        known_.clear();
+    known_.insert(text, stamp);
+    return stamp;
+}
+
 std::optional<qint64> parseDurationSeconds(const QString& rawText, DurationNumbers numbers) {
     const QString text = rawText.trimmed();
     if (text.isEmpty())
         return std::nullopt;
     static const QRegularExpression clock(QStringLiteral("^(\\d+):(\\d{1,2})(?::(\\d{1,2}))?$"));
     if (const QRegularExpressionMatch match = clock.match(text); match.hasMatch()) {
-        const qint64 minutes = match.captured(2).toLongLong(), seconds = match.captured(3).toLongLong();
+        const qint64 minutes = match.capturedView(2).toLongLong(),
+                     seconds = match.capturedView(3).toLongLong();
         if (minutes >= 60 || seconds >= 60)
             return std::nullopt;
-        return match.captured(1).toLongLong() * 3600 + minutes * 60 + seconds;
+        return match.capturedView(1).toLongLong() * 3600 + minutes * 60 + seconds;
     }
     static const QRegularExpression number(QStringLiteral("^\\d+(?:[.,]\\d+)?$"));
     if (!number.match(text).hasMatch())
@@ -189,9 +218,9 @@ std::optional<DateOrder> decidedDateOrder(const SourceTable& table, const std::v
         const QRegularExpressionMatch match = numericDateForm().match(cell.trimmed());
         if (!match.hasMatch())
             return true;
-        if (match.captured(1).toInt() > 12)
+        if (match.capturedView(1).toInt() > 12)
             decided = DateOrder::DayFirst;
-        else if (match.captured(2).toInt() > 12)
+        else if (match.capturedView(2).toInt() > 12)
             decided = DateOrder::MonthFirst;
         return !decided.has_value();
     });

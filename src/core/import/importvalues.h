@@ -5,6 +5,7 @@
 #include "core/types/userformats.h"
 
 #include <QDate>
+#include <QHash>
 #include <QTime>
 #include <optional>
 
@@ -23,6 +24,21 @@ struct Stamp {
 };
 
 std::optional<Stamp> parseStamp(const QString& text, DateOrder order, const UserFormats& formats);
+
+// parseStamp over the cells of a file, whose dates and times repeat row after row: each text is
+// parsed once (parsing dominated the import's preview). The memory is bounded for files whose
+// every time differs.
+class StampReader {
+public:
+    StampReader(DateOrder order, const UserFormats& formats);
+    std::optional<Stamp> read(const QString& text);
+
+private:
+    static constexpr qsizetype kRemembered = 1 << 16;
+    DateOrder order_;
+    const UserFormats& formats_;
+    QHash<QString, std::optional<Stamp>> known_;
+};
 
 // A length of time in whole seconds; negative lengths are refused.
 std::optional<qint64> parseDurationSeconds(const QString& text, DurationNumbers numbers);

@@ -6,9 +6,11 @@
 #include <climits>
 #include <utility>
 
-// The local clock's offset from UTC, looked up once per hour of the clock: converting every row's
+// The local clock's offset from UTC, looked up once per day of the clock: converting every row's
 // times through the system's time zone functions would cost more than all the rest of the plan.
-// Daylight saving changes on the hour, so the offset of a whole hour holds for all of it.
+// A day whose offset is the same at its first and its last second has that offset throughout.
+// Daylight saving changes on the hour, so on the day of a change the offset of each hour is
+// looked up instead, and holds for all of that hour.
 class LocalClock {
 public:
     // Seconds of UTC, counted from the start of the Julian day count, of a local date and time.
@@ -18,23 +20,25 @@ public:
 
 private:
     static constexpr qint64 kUnixEpoch = 2440588LL * 86400; // 1970-01-01 in the count
-    // A day whose offset is the same at its start and its end has that offset throughout; a day
-    // of a daylight saving change is looked up hour by hour.
-    template <typename Lookup> int offset(QHash<qint64, int>& cache, qint64 seconds, Lookup lookup) {
+    static constexpr int kChanging = INT_MIN;
+    struct Offsets {
+        QHash<qint64, int> days;      // by day: its offset, or kChanging
+        QHash<qint64, int> hours;     // by hour, on days of a change
+        QHash<qint64, int> midnights; // by day: the offset at its first second
+    };
+    template <typename DayOffset, typename Lookup>
+    static int offset(Offsets& cache, qint64 seconds, DayOffset dayOffset, Lookup lookup) {
         const qint64 day = seconds / 86400;
-        auto found = cache.constFind(-day - 1);
-        if (found == cache.cend()) {
-            const int first = lookup(day * 86400), last = lookup(day * 86400 + 86399);
-            found = cache.insert(-day - 1, first == last ? first : kChanging);
-        }
+        auto found = cache.days.constFind(day);
+        if (found == cache.days.cend())
+            found = cache.days.insert(day, dayOffset(day));
         if (*found != kChanging)
             return *found;
         const qint64 hour = seconds / 3600;
-        auto hourly = cache.constFind(hour);
-        if (hourly == cache.cend())
-            hourly = cache.insert(hour, lookup(hour * 3600));
+        auto hourly = cache.hours.constFind(hour);
+        if (hourly == cache.hours.cend())
+            hourly = cache.hours.insert(hour, lookup(hour * 3600));
         return *hourly;
     }
-    static constexpr int kChanging = INT_MIN;
-    QHash<qint64, int> localOffsets_, utcOffsets_;
+    Offsets localOffsets_, utcOffsets_;
 };
