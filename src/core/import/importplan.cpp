@@ -3,6 +3,7 @@
 #include "core/data/businessobject.h"
 #include "core/data/schema.h"
 #include "core/import/importformats.h"
+#include "core/import/importnames.h"
 #include "core/import/localclock.h"
 #include "core/types/error.h"
 #include "core/types/timehelpers.h"
@@ -21,25 +22,6 @@ namespace {
 struct ImportTexts {
     Q_DECLARE_TR_FUNCTIONS(Import)
 };
-
-// Names are the same without regard to case and surrounding blanks.
-QString nameKey(const QString& name) {
-    return name.trimmed().toCaseFolded();
-}
-
-// A project by its parent (-1: directly under its client), or by its name at any depth (parent
-// kAnyDepth), under a client.
-struct ProjectKey {
-    int client;
-    int parent;
-    QString name; // as nameKey gives it
-    bool operator==(const ProjectKey&) const = default;
-};
-constexpr int kAnyDepth = -2;
-
-size_t qHash(const ProjectKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.client, key.parent, key.name);
-}
 
 // A row of a project at a start minute for a worked time in minutes: what makes two rows the same.
 struct DuplicateKey {
@@ -89,9 +71,10 @@ public:
     }
 
     ImportPlan run(const ImportProgress& progress) {
-        loadClientsAndProjects();
+        names_.load(db_);
         for (const auto& [line, reason] : table_.refused)
             plan_.refused.push_back(RefusedRow{line, reason});
+        seen_.reserve(static_cast<qsizetype>(table_.rows.size()));
         qint64 done = 0;
         for (const SourceRow& row : table_.rows) {
             if ((++done & 1023) == 0) {
@@ -117,106 +100,13 @@ private:
         return column < 0 || column >= row.cells.size() ? none : row.cells.at(column);
     }
 
-    // The names of a file repeat row after row; each is folded once.
-    QString folded(const QString& name) {
-        if (const auto found = folded_.constFind(name); found != folded_.cend())
-            return *found;
-        return *folded_.insert(name, nameKey(name));
-    }
-
-    void loadClientsAndProjects() {
-        SQLite::Statement clients(
-            db_, "SELECT CL_PK, CL_Name, CL_DefaultRate FROM CLIENT ORDER BY CL_Name, CL_PK");
-        while (clients.executeStep()) {
-            PlannedClient client;
-            client.key = FieldValue::fromColumn(clients.getColumn(0), FieldType::String).asText();
-            client.name = FieldValue::fromColumn(clients.getColumn(1), FieldType::String).asText();
-            client.defaultRate =
-                FieldValue::fromColumn(clients.getColumn(2), FieldType::Currency).asCurrency();
-            const int index = static_cast<int>(plan_.clients.size());
-            clientByKey_.insert(client.key, index);
-            if (const QString key = folded(client.name); !clientByName_.contains(key))
-                clientByName_.insert(key, index);
-            plan_.clients.push_back(std::move(client));
-        }
-        // Parents come before their sub-projects, so each finds its parent's entry.
-        SQLite::Statement projects(db_, "SELECT PR_PK, PR_Name, PR_CL, PR_PR, PR_LevelNo, PR_Rate FROM "
-                                        "PROJECT ORDER BY PR_LevelNo, PR_PK");
-        QHash<QString, int> projectByKey;
-        while (projects.executeStep()) {
-            PlannedProject project;
-            project.key = FieldValue::fromColumn(projects.getColumn(0), FieldType::String).asText();
-            project.name = FieldValue::fromColumn(projects.getColumn(1), FieldType::String).asText();
-            project.client = clientByKey_.value(
-                FieldValue::fromColumn(projects.getColumn(2), FieldType::String).asText(), -1);
-            const QString parentKey =
-                FieldValue::fromColumn(projects.getColumn(3), FieldType::String).asText();
-            project.level = static_cast<int>(
-                FieldValue::fromColumn(projects.getColumn(4), FieldType::Integer).asInteger());
-            project.rate = FieldValue::fromColumn(projects.getColumn(5), FieldType::Currency).asCurrency();
-            if (project.client < 0)
-                continue;
-            project.parent =
-                parentKey == project.key || parentKey.isEmpty() ? -1 : projectByKey.value(parentKey, -2);
-            if (project.parent == -2)
-                continue;
-            const int index = static_cast<int>(plan_.projects.size());
-            projectByKey.insert(project.key, index);
-            addProjectIndex(project, index);
-            plan_.projects.push_back(std::move(project));
-        }
-    }
-
-    void addProjectIndex(const PlannedProject& project, int index) {
-        const QString name = folded(project.name);
-        for (ProjectKey key :
-             {ProjectKey{project.client, project.parent, name}, ProjectKey{project.client, kAnyDepth, name}})
-            if (!projects_.contains(key))
-                projects_.insert(std::move(key), index);
-    }
-
-    int clientNamed(const QString& name) {
-        const QString key = folded(name);
-        if (const auto found = clientByName_.constFind(key); found != clientByName_.cend())
-            return *found;
-        PlannedClient client;
-        client.name = name.trimmed();
-        client.isNew = true;
-        const int index = static_cast<int>(plan_.clients.size());
-        clientByName_.insert(key, index);
-        plan_.clients.push_back(std::move(client));
-        return index;
-    }
-
     // A client to make for rows without one is made only when such a row comes.
     int defaultClient() {
         if (!settings_.defaultClientKey.isEmpty())
-            return clientByKey_.value(settings_.defaultClientKey, -1);
+            return names_.clientWithKey(settings_.defaultClientKey);
         if (!settings_.newClientName.trimmed().isEmpty())
-            return clientNamed(settings_.newClientName);
+            return names_.clientNamed(settings_.newClientName);
         return -1;
-    }
-
-    int projectUnder(int client, int parent, const QString& name, bool anyDepth) {
-        const QString key = folded(name);
-        if (const auto found = projects_.constFind(ProjectKey{client, parent, key});
-            found != projects_.cend())
-            return *found;
-        // A name alone may stand for a sub-project: the list and its export show only its own name.
-        if (anyDepth)
-            if (const auto found = projects_.constFind(ProjectKey{client, kAnyDepth, key});
-                found != projects_.cend())
-                return *found;
-        PlannedProject project;
-        project.name = name.trimmed();
-        project.client = client;
-        project.parent = parent;
-        project.level = parent < 0 ? 1 : plan_.projects[static_cast<std::size_t>(parent)].level + 1;
-        project.isNew = true;
-        const int index = static_cast<int>(plan_.projects.size());
-        addProjectIndex(project, index);
-        plan_.projects.push_back(std::move(project));
-        return index;
     }
 
     std::optional<qint64> duration(const SourceRow& row, ImportField field, bool& unreadable) const {
@@ -294,7 +184,7 @@ private:
         if (!clientName.isEmpty()) {
             if (clientName.size() > clientNameSize_)
                 return ImportTexts::tr("The client name is longer than %1 characters.").arg(clientNameSize_);
-            client = clientNamed(clientName);
+            client = names_.clientNamed(clientName);
         } else {
             client = defaultClient();
         }
@@ -333,7 +223,7 @@ private:
 
         int project = -1;
         for (qsizetype level = 0; level < path.size(); ++level)
-            project = projectUnder(client, project, path.at(level), path.size() == 1);
+            project = names_.projectUnder(client, project, path.at(level), path.size() == 1);
         client = plan_.projects[static_cast<std::size_t>(project)].client;
 
         PlannedTimesheet sheet;
@@ -420,9 +310,7 @@ private:
     ImportPlan plan_;
     std::array<int, static_cast<std::size_t>(ImportField::Notes) + 1> columnOf_; // by field, -1: unmapped
     std::vector<int> subProjects_, notes_;
-    QHash<QString, int> clientByKey_, clientByName_;
-    QHash<ProjectKey, int> projects_;
-    QHash<QString, QString> folded_;
+    ImportNames names_{plan_.clients, plan_.projects};
     StampReader stamps_{settings_.dateOrder, formats_};
     QSet<DuplicateKey> seen_;
     LocalClock clock_;
