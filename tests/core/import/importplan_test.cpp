@@ -171,6 +171,30 @@ TEST(ImportPlan, LocalTimesAcrossDaylightSavingChangesCountTheRealHours) {
                            "4 | Acme / Utc | 2024-03-31 01:30 | 2024-03-31 03:30 | 60 | 0.00 | - | "}));
 }
 
+// A zone whose clock changes at midnight UTC: an end in the last hour before a change, in the
+// hour after it and on the days around it each takes the offset of its own moment.
+TEST(ImportPlan, EndsAroundAChangeAtMidnightUtcTakeTheOffsetOfTheirMoment) {
+    const ScopedTimeZone zone("XST0XDT,M3.5.0/0,M10.5.0/1");
+    TestDatabase db;
+    const SourceTable table = csv("Project,Start,Duration\r\n"
+                                  "Spring,2024-03-30 22:00,1:30\r\n"
+                                  "Spring,2024-03-30 23:00,1:30\r\n"
+                                  "Spring,2024-03-31 02:00,1:00\r\n"
+                                  "Spring,2024-04-01 10:00,14:30\r\n"
+                                  "Autumn,2024-10-26 23:00,1:30\r\n"
+                                  "Autumn,2024-10-26 23:30,2:00\r\n"
+                                  "Autumn,2024-10-28 10:00,14:30\r\n");
+    const ImportPlan plan = importfixture::plan(db.data, table, suggested(table));
+    EXPECT_EQ(describe(plan),
+              (QStringList{"2 | Acme / Spring | 2024-03-30 22:00 | 2024-03-30 23:30 | 90 | 0.00 | - | ",
+                           "3 | Acme / Spring | 2024-03-30 23:00 | 2024-03-31 01:30 | 90 | 0.00 | - | ",
+                           "4 | Acme / Spring | 2024-03-31 02:00 | 2024-03-31 03:00 | 60 | 0.00 | - | ",
+                           "5 | Acme / Spring | 2024-04-01 10:00 | 2024-04-02 00:30 | 870 | 0.00 | - | ",
+                           "6 | Acme / Autumn | 2024-10-26 23:00 | 2024-10-27 00:30 | 90 | 0.00 | - | ",
+                           "7 | Acme / Autumn | 2024-10-26 23:30 | 2024-10-27 00:30 | 120 | 0.00 | - | ",
+                           "8 | Acme / Autumn | 2024-10-28 10:00 | 2024-10-29 00:30 | 870 | 0.00 | - | "}));
+}
+
 TEST(ImportPlan, AMappedFileOfNoKnownProgram) {
     TestDatabase db;
     const SourceTable table = csv("Kunde;Projekt;Tag;Von;Bis;Minuten;Pause;Notiz;Notiz 2\r\n"
