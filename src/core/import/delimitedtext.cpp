@@ -3,6 +3,7 @@
 #include "core/types/error.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace {
 
@@ -26,6 +27,26 @@ QChar detectSeparator(const QString& text) {
     return semicolons > commas ? QLatin1Char(';') : QLatin1Char(',');
 }
 
+// Cells repeat down a column (names, dates, flags): each distinct text is made once and shared,
+// which saves most of the reading's allocations and memory. The texts are views into the file's
+// text, which outlives the table; bounded for columns whose every cell differs.
+class SharedTexts {
+public:
+    QString take(QStringView text) {
+        if (text.isEmpty())
+            return text.toString();
+        if (const auto found = known_.constFind(text); found != known_.cend())
+            return *found;
+        if (known_.size() >= kBound)
+            known_.clear();
+        return *known_.insert(text, text.toString());
+    }
+
+private:
+    static constexpr qsizetype kBound = 1 << 16;
+    QHash<QStringView, QString> known_;
+};
+
 bool isBlank(const QStringList& cells) {
     return std::all_of(cells.cbegin(), cells.cend(),
                        [](const QString& cell) { return QStringView(cell).trimmed().isEmpty(); });
@@ -43,6 +64,7 @@ DelimitedText parseDelimited(const QString& text) {
     bool haveHeader = false;
     QStringList cells;
     QString cell;
+    SharedTexts texts;
     while (i < size) {
         const int rowLine = line;
         cells.clear();
@@ -52,8 +74,8 @@ DelimitedText parseDelimited(const QString& text) {
             if (i < size && data[i] == QLatin1Char('"')) {
                 const int openedOn = line;
                 ++i;
-                // Runs between quotes are taken whole: a cell per allocation, not a character.
-                for (;;) {
+                // Runs between quotes are taken whole, and a cell of one run is shared.
+                for (bool first = true;; first = false) {
                     const qsizetype from = i;
                     while (i < size && data[i] != QLatin1Char('"')) {
                         if (data[i] == QLatin1Char('\n'))
@@ -64,6 +86,11 @@ DelimitedText parseDelimited(const QString& text) {
                         throw HoralynError(
                             QCoreApplication::translate("Import", "Line %1: a quoted cell is never closed.")
                                 .arg(openedOn));
+                    if (first && i > from && (i + 1 >= size || data[i + 1] != QLatin1Char('"'))) {
+                        cell = texts.take(QStringView(data + from, i - from));
+                        ++i;
+                        break;
+                    }
                     cell.append(data + from, i - from);
                     ++i;
                     if (i < size && data[i] == QLatin1Char('"')) {
@@ -82,7 +109,7 @@ DelimitedText parseDelimited(const QString& text) {
                 while (i < size && data[i] != separator && data[i] != QLatin1Char('\n') &&
                        data[i] != QLatin1Char('\r'))
                     ++i;
-                cell = QString(data + from, i - from);
+                cell = texts.take(QStringView(data + from, i - from));
             }
             cells << cell;
             if (i < size && data[i] == separator) {
