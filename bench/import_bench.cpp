@@ -4,11 +4,12 @@
 // INSERT ... SELECT into the timesheet table, in the same run. Memory is the growth of the peak
 // resident size over preview and write together.
 //
-// Measured in one Release run on the shared 2-core machine (load average about 5):
-//   preview (read, match, price, duplicates against 1,000,000 stored rows)   2.32 s
-//   import (one transaction: 99,000 rows, 7 clients and 11 projects made)    7.50 s
-//   sqlite3 .import into a scratch table + INSERT ... SELECT, same file       4.89 s
-//   import = 1.53 x sqlite3, preview and import together = 2.0 x; peak growth 172 MB
+// Measured in one Release run on the shared 2-core machine (load average about 3):
+//   preview (read, match, price, duplicates against 1,000,000 stored rows)   1.80 s
+//   the preview alone, repeated in one process (BM_PreviewToggl)             0.85 s
+//   import (one transaction: 99,000 rows, 7 clients and 11 projects made)    7.46 s
+//   sqlite3 .import into a scratch table + INSERT ... SELECT, same file       3.68 s
+//   import = 2.0 x sqlite3, preview and import together = 2.5 x; peak growth 101 MB
 #include "core/data/datamodule.h"
 #include "core/import/importformats.h"
 #include "core/import/importplan.h"
