@@ -6,11 +6,13 @@
 # as the library, with the page table and the shell's own recover extension.
 #
 # Usage: bench/tools/build-recover-shell.sh [SCRATCH_FOLDER]
-# The scratch folder (default /work/sqlite-src) lies outside the repository;
-# the shell ends up as SCRATCH_FOLDER/sqlite3-recover. Needs root for apt.
+# The scratch folder lies outside the repository: by default sqlite-src beside
+# it, where the build looks for the shell (CMake's HORALYN_RECOVER_SHELL). The
+# shell ends up as SCRATCH_FOLDER/sqlite3-recover. Needs root for apt.
 set -euo pipefail
 
-scratch=${1:-/work/sqlite-src}
+repository=$(cd "$(dirname "$0")/../.." && pwd)
+scratch=${1:-$(dirname "$repository")/sqlite-src}
 sourcesList=/etc/apt/sources.list.d/debian-src.sources
 
 if ! grep -qs '^Types: deb-src' "$sourcesList"; then
@@ -32,9 +34,14 @@ if [ ! -f build/sqlite3.c ]; then
     (cd build && ../configure --quiet --disable-tcl && nice make -j2 sqlite3.c shell.c)
 fi
 
+if [ -x "$scratch/sqlite3-recover" ]; then
+    echo "$scratch/sqlite3-recover"
+    exit 0
+fi
 # The dbpage table is what .recover reads pages through; the dbstat table and
 # the shell's dbdata extension (built in with the page table) are its other inputs.
 nice gcc -O2 -DSQLITE_ENABLE_DBPAGE_VTAB -DSQLITE_ENABLE_DBSTAT_VTAB \
     -DSQLITE_THREADSAFE=0 -DHAVE_READLINE=0 \
-    -Ibuild build/shell.c build/sqlite3.c -ldl -lm -lz -o "$scratch/sqlite3-recover"
+    -Ibuild build/shell.c build/sqlite3.c -ldl -lm -lz -o "$scratch/sqlite3-recover.partial"
+mv "$scratch/sqlite3-recover.partial" "$scratch/sqlite3-recover"
 echo "$scratch/sqlite3-recover"
