@@ -51,6 +51,13 @@ double seconds(const std::function<void()>& work) {
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
+// The generated folder the other data benchmarks use (or HORALYN_MAINTENANCE_FOLDER); only ever
+// copied from.
+QString dataSet() {
+    static const QString folder = datagen::BenchDataFolder("HORALYN_MAINTENANCE_FOLDER", 20240610);
+    return folder;
+}
+
 // The program's data folder (a working copy of the generated one), its backup folder, and where
 // the plain copies go.
 struct Folders {
@@ -61,13 +68,16 @@ struct Folders {
 
 const Folders& folders() {
     static const Folders made = [] {
-        const QString source = datagen::CachedDataFolder(datagen::BenchSizes());
+        const QString source = dataSet();
         Folders f;
         QDir(kRoot).removeRecursively();
         for (const QString& folder : {f.data, f.backup, f.plain})
             QDir().mkpath(folder);
         run("cp" + fileList(source) + ' ' + f.data.toStdString());
         std::cerr << "data set: " << source.toStdString() << '\n';
+        std::cerr << "engine's recovery: " << recoverycompare::engineTool().toStdString()
+                  << (recoverycompare::engineRecovers() ? "" : " (cannot read pages: recovers nothing)")
+                  << '\n';
         return f;
     }();
     return made;
@@ -169,7 +179,7 @@ QString repairOriginal() {
         const QString path = kRoot + QStringLiteral("original/timesheet.dat");
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile::remove(path);
-        QFile::copy(datagen::CachedDataFolder(datagen::BenchSizes()) + QStringLiteral("timesheet.dat"), path);
+        QFile::copy(dataSet() + QStringLiteral("timesheet.dat"), path);
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
         db.exec("DELETE FROM TIMESHEET WHERE rowid BETWEEN 400000 AND 410000");
         db.exec("PRAGMA wal_checkpoint(TRUNCATE)");

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -142,8 +143,37 @@ Count compareRows(const QString& original, const QString& recovered, const char*
     return result;
 }
 
+QString engineTool() {
+    static const QString tool = [] {
+        const QString chosen = qEnvironmentVariable("HORALYN_RECOVER_SHELL");
+        if (!chosen.isEmpty())
+            return chosen;
+#ifdef HORALYN_RECOVER_SHELL
+        const QString built = QStringLiteral(HORALYN_RECOVER_SHELL);
+        if (!built.isEmpty() && QFileInfo(built).isExecutable())
+            return built;
+#endif
+        return QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    }();
+    return tool;
+}
+
 bool engineToolAvailable() {
-    return !QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty();
+    return !engineTool().isEmpty();
+}
+
+bool engineRecovers() {
+    static const bool recovers = [] {
+        if (!engineToolAvailable())
+            return false;
+        // The page table is what the tool's recovery reads through; without it nothing comes back.
+        QProcess probe;
+        probe.start(engineTool(),
+                    {QStringLiteral(":memory:"), QStringLiteral("SELECT count(*) FROM sqlite_dbpage")});
+        return probe.waitForFinished(-1) && probe.exitStatus() == QProcess::NormalExit &&
+               probe.exitCode() == 0;
+    }();
+    return recovers;
 }
 
 double recoverWithEngine(const QString& damaged, const QString& into) {
@@ -153,8 +183,8 @@ double recoverWithEngine(const QString& damaged, const QString& into) {
     recover.setStandardOutputProcess(&load);
     QElapsedTimer timer;
     timer.start();
-    recover.start(QStringLiteral("sqlite3"), {damaged, QStringLiteral(".recover")});
-    load.start(QStringLiteral("sqlite3"), {into});
+    recover.start(engineTool(), {damaged, QStringLiteral(".recover")});
+    load.start(engineTool(), {into});
     if (!recover.waitForStarted() || !load.waitForStarted())
         throw std::runtime_error("the sqlite3 command-line tool cannot be started");
     recover.waitForFinished(-1);

@@ -35,7 +35,16 @@ Count compareRows(const QString& original, const QString& recovered, const char*
 // std::runtime_error when the tool cannot be run.
 double recoverWithEngine(const QString& damaged, const QString& into);
 
+// The engine's command-line tool: HORALYN_RECOVER_SHELL from the environment, else the shell
+// bench/tools/build-recover-shell.sh built (found where the build was configured to look), else
+// the installed sqlite3. Empty when there is none.
+QString engineTool();
+
 // Whether the engine's command-line tool is installed.
 bool engineToolAvailable();
+
+// Whether its recovery can read pages at all. Debian's own sqlite3 lacks the page table it needs,
+// and its recovery then gives back nothing.
+bool engineRecovers();
 
 } // namespace recoverycompare

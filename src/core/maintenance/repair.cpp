@@ -3,6 +3,7 @@
 #include "core/data/createtables.h"
 #include "core/data/database.h"
 #include "core/data/datamodule.h"
+#include "core/data/indexes.h"
 #include "core/data/schema.h"
 #include "core/data/sqltext.h"
 #include "core/maintenance/fileoperations.h"
@@ -98,13 +99,18 @@ Health examine(const QString& path, const TableDef& table, QString& detail) {
     try {
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
         db.exec("PRAGMA ignore_check_constraints = ON");
-        SQLite::Statement check(db, "PRAGMA integrity_check(5)");
-        QStringList problems;
-        while (check.executeStep())
-            problems << QString::fromUtf8(check.getColumn(0).getText());
-        if (problems != QStringList{QStringLiteral("ok")}) {
-            detail = problems.join(QStringLiteral("; "));
-            return Health::Damaged;
+        db.exec("PRAGMA mmap_size = 2147418112");
+        // The quick check finds damage to the pages themselves in a fraction of the time; only a
+        // file it passes needs the full check's comparison of every index with the rows.
+        for (const char* pragma : {"PRAGMA quick_check(5)", "PRAGMA integrity_check(5)"}) {
+            SQLite::Statement check(db, pragma);
+            QStringList problems;
+            while (check.executeStep())
+                problems << QString::fromUtf8(check.getColumn(0).getText());
+            if (problems != QStringList{QStringLiteral("ok")}) {
+                detail = problems.join(QStringLiteral("; "));
+                return Health::Damaged;
+            }
         }
         SQLite::Statement present(
             db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
@@ -156,7 +162,15 @@ qint64 recoverRows(const QString& damaged, const QString& rebuilt, const TableDe
     SQLite::Database db(rebuilt.toStdString(), SQLite::OPEN_READWRITE);
     // The file is flushed as a whole once it is complete.
     db.exec("PRAGMA synchronous = OFF");
+    // The key's index takes the keys in no order; a cache that holds it keeps its pages from
+    // being written and read again.
+    db.exec("PRAGMA cache_size = -131072");
     SQLite::Transaction transaction(db);
+    // The secondary indexes are built again once all the rows are in: an index built from the
+    // finished table is sorted once, where one kept in step takes every row at a random place.
+    for (const IndexDef& index : schema::secondaryIndexes())
+        if (qstrcmp(index.table, table.sqlName) == 0)
+            db.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index.name)).toStdString());
     // A row met again (its key or rowid) keeps the copy met first.
     SQLite::Statement insert(
         db, QStringLiteral("INSERT OR IGNORE INTO %1 (%2) VALUES (%3)")
@@ -225,6 +239,7 @@ qint64 recoverRows(const QString& damaged, const QString& rebuilt, const TableDe
     for (const Trust pass : {Trust::Placed, Trust::Unplaced, Trust::DamagedButVouched, Trust::Damaged})
         reader.forPages(pagesOf[static_cast<int>(pass)], table.fields.size(),
                         [&](const LeafPage& page) { addRowsOf(page, pass); });
+    schema::createSecondaryIndexes(db, table, QStringLiteral("main"));
     transaction.commit();
     // As the file it replaces: written through a log, so the next attach changes nothing in it.
     db.exec("PRAGMA journal_mode = WAL");

@@ -57,6 +57,8 @@ TEST(RepairAgainstEngineRecovery, EveryKindOfDamageGivesBackAtLeastTheEnginesRow
     const qint64 rows = recoverycompare::compareRows(original, original, "CLIENT").right;
     ASSERT_GE(sound.size() / 4096, 100);
 
+    std::cout << "engine's recovery: " << recoverycompare::engineTool().toStdString()
+              << (recoverycompare::engineRecovers() ? "\n" : " (cannot read pages)\n");
     std::cout << "damage                 ours right/wrong   engine right/wrong/lost+found\n";
     for (const recoverycompare::Damage& damage : recoverycompare::damages()) {
         SCOPED_TRACE(damage.name);
@@ -90,9 +92,12 @@ TEST(RepairAgainstEngineRecovery, EveryKindOfDamageGivesBackAtLeastTheEnginesRow
             EXPECT_EQ(mine.right, rows);
         }
         // A flipped byte inside a value can leave a value of the same kind; without a checksum of
-        // the row nothing tells it from the original, and the engine would keep it too.
-        if (kind != "byte flips") {
+        // the row nothing tells it from the original, and the engine keeps such rows too. Where
+        // the engine's recovery reads pages at all, ours keeps no more of them than it does.
+        if (kind != "byte flips" || (recoverycompare::engineRecovers() && theirs.wrong == 0)) {
             EXPECT_EQ(mine.wrong, 0);
+        } else if (recoverycompare::engineRecovers()) {
+            EXPECT_LE(mine.wrong, theirs.wrong);
         }
     }
 }
