@@ -6,6 +6,7 @@
 #include "cli/timerclient.h"
 #include "core/data/datamodule.h"
 #include "core/data/projecthierarchy.h"
+#include "core/data/schema.h"
 #include "core/maintenance/datafolderlock.h"
 #include "core/settings/globaloptions.h"
 #include "core/settings/programfolder.h"
@@ -145,7 +146,11 @@ TimerReply CarryOutTimerRequest(const QString& dataFolder, const TimerRequest& r
     }
     TdmData data;
     try {
-        data.DataModuleCreate(dataFolder);
+        // The timer names a client's project and writes a timesheet; the other tables stay closed,
+        // since opening and checking each costs a command that answers in milliseconds.
+        data.DataModuleCreate(dataFolder, {schema::findTable(QStringLiteral("CLIENT")),
+                                           schema::findTable(QStringLiteral("PROJECT")),
+                                           schema::findTable(QStringLiteral("TIMESHEET"))});
     } catch (const HoralynError& error) {
         return failure(TimerOutcome::Unavailable, error.message());
     }

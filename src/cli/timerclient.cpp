@@ -1,30 +1,121 @@
 #include "timerclient.h"
 
+#include "cli/command.h"
 #include "core/types/error.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
-#include <QLocalSocket>
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// The program listens through Qt Network's local server, which on this system is a Unix socket
+// under the temporary folder. The command line speaks to it with the system's own calls: loading
+// Qt Network and what it pulls in (Kerberos, TLS, proxies) would cost more than the rest of a
+// start or stop at a million timesheets.
+
+namespace {
+
+class SocketHandle {
+public:
+    SocketHandle() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+    ~SocketHandle() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    SocketHandle(const SocketHandle&) = delete;
+    SocketHandle& operator=(const SocketHandle&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The path Qt's local server binds for a name without a folder.
+QByteArray socketPath(const QString& name) {
+    return QFile::encodeName(QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name);
+}
+
+// Waits for the socket to be ready for `events` until the deadline; false when time ran out.
+bool waitFor(int fd, short events, const QDeadlineTimer& deadline) {
+    for (;;) {
+        pollfd ready{fd, events, 0};
+        const int result = ::poll(&ready, 1, static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
+        if (result > 0)
+            return true;
+        if (result == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+} // namespace
 
 ProgramConnection::Result ProgramConnection::ask(const QString& dataFolder, const TimerRequest& request,
                                                  const QDeadlineTimer& deadline) {
-    QLocalSocket socket;
-    socket.connectToServer(timercommand::socketName(dataFolder));
-    // A local connection is made at once or refused at once: no program listens.
-    if (!socket.waitForConnected(static_cast<int>(std::max<qint64>(1, deadline.remainingTime()))))
-        return Result::NotListening;
-    socket.write(QJsonDocument(timercommand::toJson(request)).toJson(QJsonDocument::Compact) + '\n');
-    QByteArray answer;
-    while (!answer.contains('\n')) {
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0 || (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(static_cast<int>(left)))) {
-            problem_ = socket.state() == QLocalSocket::ConnectedState
-                           ? QCoreApplication::translate("CommandLine", "it did not answer in time")
-                           : QCoreApplication::translate("CommandLine",
-                                                         "it closed the connection without an answer");
+    const QByteArray path = socketPath(timercommand::socketName(dataFolder));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= static_cast<qsizetype>(sizeof(address.sun_path)))
+        return Result::NotListening; // Qt's server could not have bound such a path either.
+    std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+
+    SocketHandle socket;
+    if (socket.fd() < 0) {
+        problem_ = QString::fromLocal8Bit(std::strerror(errno));
+        return Result::NoAnswer;
+    }
+    for (;;) {
+        if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+            break;
+        if (errno == EINTR)
+            continue;
+        // A full backlog means a program that is there but busy: try again until the deadline.
+        if (errno == EAGAIN && !deadline.hasExpired()) {
+            ::usleep(5000);
+            continue;
+        }
+        if (errno == EAGAIN) {
+            problem_ = CommandLineTexts::tr("it did not answer in time");
             return Result::NoAnswer;
         }
-        answer += socket.readAll();
+        // No socket file, or one left behind by a program that has ended.
+        return Result::NotListening;
+    }
+
+    const QByteArray message =
+        QJsonDocument(timercommand::toJson(request)).toJson(QJsonDocument::Compact) + '\n';
+    for (qsizetype sent = 0; sent < message.size();) {
+        const ssize_t written = ::send(socket.fd(), message.constData() + sent,
+                                       static_cast<size_t>(message.size() - sent), MSG_NOSIGNAL);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0) {
+            problem_ = CommandLineTexts::tr("it closed the connection without an answer");
+            return Result::NoAnswer;
+        }
+        sent += written;
+    }
+
+    QByteArray answer;
+    while (!answer.contains('\n')) {
+        if (!waitFor(socket.fd(), POLLIN, deadline)) {
+            problem_ = CommandLineTexts::tr("it did not answer in time");
+            return Result::NoAnswer;
+        }
+        char buffer[4096];
+        const ssize_t got = ::recv(socket.fd(), buffer, sizeof(buffer), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            problem_ = CommandLineTexts::tr("it closed the connection without an answer");
+            return Result::NoAnswer;
+        }
+        answer.append(buffer, got);
     }
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(answer.left(answer.indexOf('\n')), &error);

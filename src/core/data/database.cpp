@@ -95,11 +95,11 @@ void TDatabase::applyPragmas(const QString& schemaName) {
     db().exec(QStringLiteral("PRAGMA %1.synchronous = FULL").arg(schema).toStdString());
 }
 
-void TDatabase::attachTables() {
+void TDatabase::attachTables(const TableSelection& only) {
     SQLite::Database& connection = db();
     QStringList failures;
     for (const TableDef& table : schema::tables()) {
-        if (attached_.contains(&table))
+        if (attached_.contains(&table) || !isSelected(only, table))
             continue;
         const QString path = datafiles::resolve(folder_, table.qfileName());
         if (!QFileInfo(path).isFile())

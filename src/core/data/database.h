@@ -3,8 +3,10 @@
 #include "core/data/schema.h"
 
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 namespace SQLite {
 class Database;
@@ -21,6 +23,13 @@ public:
 
 // The one connection to the data folder: an in-memory main database with the five table files
 // attached under their schema names, so SQL names the tables unqualified.
+// Some of the tables, for work that needs only those; empty stands for all of them.
+using TableSelection = std::vector<const TableDef*>;
+
+inline bool isSelected(const TableSelection& selection, const TableDef& table) {
+    return selection.empty() || std::find(selection.begin(), selection.end(), &table) != selection.end();
+}
+
 class TDatabase {
 public:
     TDatabase();
@@ -34,9 +43,10 @@ public:
 
     // Opens the connection for a data folder (path with a trailing delimiter); attaches nothing.
     void connect(const QString& folder);
-    // Attaches every table file that exists in the folder. A file that cannot be attached does not
-    // stop the others; the engine's texts of all failures are raised together afterwards.
-    void attachTables();
+    // Attaches every table file that exists in the folder, or only the selected ones. A file that
+    // cannot be attached does not stop the others; the engine's texts of all failures are raised
+    // together afterwards.
+    void attachTables(const TableSelection& only = {});
     // Detaches every table file, leaving the connection open on the same folder. Each file is
     // first brought up to date from the engine's write-ahead log, so that the file alone holds the
     // table; throws HoralynError, with everything still attached, when a reader of the file keeps

@@ -20,32 +20,32 @@ TdmData::TdmData() : WorkTable(MainDB), ProjectData(MainDB), TimesheetData(MainD
 
 TdmData::~TdmData() = default;
 
-void TdmData::DataModuleCreate(const QString& dataFolder) {
+void TdmData::DataModuleCreate(const QString& dataFolder, const TableSelection& only) {
     MainDB.closeAllDatasets();
     MainDB.disconnect();
     MainDB.setDatabaseName(QStringLiteral("dbMain"));
     dataaccess::guarded(MainDB, dataaccess::Access::Read, {}, [&] { MainDB.connect(dataFolder); });
     // Attaching a file creates it empty, so the missing tables are made before the files are attached.
     try {
-        CreateMissingTables(MainDB.folder());
+        CreateMissingTables(MainDB.folder(), only);
     } catch (...) {
         // The tables that exist stay usable, as they would on a connection to the folder; the
         // creation error is the one reported.
         try {
-            MainDB.attachTables();
+            MainDB.attachTables(only);
         } catch (const std::exception& error) {
             qCWarning(lcData) << "after a failed table creation, attaching the other tables failed too:"
                               << error.what();
         }
         throw;
     }
-    MainDB.attachTables();
+    MainDB.attachTables(only);
     schema::prepareIndexes(MainDB);
 }
 
-void TdmData::CreateMissingTables(const QString& folder) {
+void TdmData::CreateMissingTables(const QString& folder, const TableSelection& only) {
     for (const TableDef& table : schema::tables())
-        if (!datafiles::exists(folder, table.qfileName()))
+        if (isSelected(only, table) && !datafiles::exists(folder, table.qfileName()))
             CreateDataTable(paths::withDelimiter(folder), table.qfileName());
 }
 

@@ -15,12 +15,13 @@ public:
     TdmData(const TdmData&) = delete;
     TdmData& operator=(const TdmData&) = delete;
 
-    // Connects MainDB to the data folder and creates the missing tables. Errors are thrown; the
-    // steps after a failing one are skipped.
-    void DataModuleCreate(const QString& dataFolder);
-    // For each table file missing from the folder, in the fixed order, creates it. A failure stops
-    // the walk: the tables after it are not examined.
-    void CreateMissingTables(const QString& folder);
+    // Connects MainDB to the data folder and creates the missing tables: all of them, or only
+    // those named in `only` (a command that needs a few need not open the rest). Errors are
+    // thrown; the steps after a failing one are skipped.
+    void DataModuleCreate(const QString& dataFolder, const TableSelection& only = {});
+    // For each table file missing from the folder (of those selected), in the fixed order, creates
+    // it. A failure stops the walk: the tables after it are not examined.
+    void CreateMissingTables(const QString& folder, const TableSelection& only = {});
 
     QString GetClientName(const QString& clientKey);
     QString GetProjectName(const QString& projectKey);

@@ -1,13 +1,13 @@
 #include "xlsxexport.h"
 
 #include "core/data/valuetext.h"
+#include "core/export/xlsxlibrary.h"
 #include "core/types/error.h"
 #include "core/types/userformats.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr qint64 kFirstSerialDate = 61; // 1900-03-01: before it Excel's day cou
 
 [[noreturn]] void fail(lxw_error error) {
     throw HoralynError(QCoreApplication::translate("Export", "The Excel file could not be written: %1")
-                           .arg(QString::fromUtf8(lxw_strerror(error))));
+                           .arg(QString::fromUtf8(xlsxLibrary().lxw_strerror(error))));
 }
 
 void check(lxw_error error) {
@@ -28,14 +28,15 @@ class XlsxWriter final : public TableWriter {
 public:
     XlsxWriter(const QString& path, const ExportOptions& options, qint64 rowsPerSheet,
                const QString& temporaryFolder)
-        : path_(QFile::encodeName(path)), temporaryFolder_(QFile::encodeName(temporaryFolder)),
-          options_(options), rowsPerSheet_(rowsPerSheet) {}
+        : xlsx_(xlsxLibrary()), path_(QFile::encodeName(path)),
+          temporaryFolder_(QFile::encodeName(temporaryFolder)), options_(options),
+          rowsPerSheet_(rowsPerSheet) {}
 
     ~XlsxWriter() override {
         // An export that stopped early still closes the workbook so its temporary files go away;
         // the caller removes the half-made file.
         if (workbook_)
-            workbook_close(workbook_);
+            xlsx_.workbook_close(workbook_);
     }
 
     void begin(const QList<ListColumn>& columns, qint64) override {
@@ -45,19 +46,19 @@ public:
         settings.use_zip64 = LXW_TRUE;
         if (!temporaryFolder_.isEmpty())
             settings.tmpdir = temporaryFolder_.data();
-        workbook_ = workbook_new_opt(path_.constData(), &settings);
+        workbook_ = xlsx_.workbook_new_opt(path_.constData(), &settings);
         if (!workbook_)
             fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
         title_ = options_.title.toUtf8();
         lxw_doc_properties properties{};
         properties.title = title_.data();
-        check(workbook_set_properties(workbook_, &properties));
+        check(xlsx_.workbook_set_properties(workbook_, &properties));
 
         header_ = newFormat();
-        format_set_bold(header_);
+        xlsx_.format_set_bold(header_);
         text_ = newFormat();
         right_ = newFormat();
-        format_set_align(right_, LXW_ALIGN_RIGHT);
+        xlsx_.format_set_align(right_, LXW_ALIGN_RIGHT);
         dateLayout_ = excelDateFormat(options_.formats.shortDate).toUtf8();
         date_ = newFormat(dateLayout_.constData());
         time_ = newFormat("hh:mm");
@@ -80,30 +81,30 @@ public:
 
     void end(qint64) override {
         lxw_workbook* workbook = std::exchange(workbook_, nullptr);
-        check(workbook_close(workbook));
+        check(xlsx_.workbook_close(workbook));
     }
 
 private:
     lxw_format* newFormat(const char* numberFormat = nullptr) {
-        lxw_format* format = workbook_add_format(workbook_);
-        format_set_font_name(format, "Arial");
-        format_set_font_size(format, 8);
-        format_set_border(format, LXW_BORDER_THIN);
+        lxw_format* format = xlsx_.workbook_add_format(workbook_);
+        xlsx_.format_set_font_name(format, "Arial");
+        xlsx_.format_set_font_size(format, 8);
+        xlsx_.format_set_border(format, LXW_BORDER_THIN);
         if (numberFormat)
-            format_set_num_format(format, numberFormat);
+            xlsx_.format_set_num_format(format, numberFormat);
         return format;
     }
 
     void newSheet() {
-        sheet_ = workbook_add_worksheet(workbook_, nullptr);
+        sheet_ = xlsx_.workbook_add_worksheet(workbook_, nullptr);
         if (!sheet_)
             fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
         rowsInSheet_ = 0;
-        check(worksheet_set_column(
+        check(xlsx_.worksheet_set_column(
             sheet_, 0, static_cast<lxw_col_t>(std::max<qsizetype>(columns_.size(), 1) - 1), 20, nullptr));
-        worksheet_set_margins(sheet_, 0.3, 0.3, 0.3, 0.3);
+        xlsx_.worksheet_set_margins(sheet_, 0.3, 0.3, 0.3, 0.3);
         // The page number, centred: "&P" alone means the same to Excel, but other readers want the section.
-        check(worksheet_set_footer(sheet_, "&C&P"));
+        check(xlsx_.worksheet_set_footer(sheet_, "&C&P"));
         if (!options_.columnHeaders)
             return;
         for (qsizetype i = 0; i < columns_.size(); ++i)
@@ -112,7 +113,7 @@ private:
 
     void writeText(lxw_row_t y, lxw_col_t x, const QString& text, lxw_format* format) {
         if (text.isEmpty()) {
-            check(worksheet_write_blank(sheet_, y, x, format));
+            check(xlsx_.worksheet_write_blank(sheet_, y, x, format));
             return;
         }
         QString kept = text;
@@ -129,35 +130,37 @@ private:
             kept.replace(escapeLike, QStringLiteral("_x005F_x\\1"));
         }
         const QByteArray utf8 = kept.toUtf8();
-        check(worksheet_write_string(sheet_, y, x, utf8.constData(), format));
+        check(xlsx_.worksheet_write_string(sheet_, y, x, utf8.constData(), format));
     }
 
     void writeCell(lxw_row_t y, lxw_col_t x, const FieldValue& value, const ListColumn& column) {
         const bool right = column.alignment.testFlag(Qt::AlignRight);
         if (value.isEmpty()) {
-            check(worksheet_write_blank(sheet_, y, x, right ? right_ : text_));
+            check(xlsx_.worksheet_write_blank(sheet_, y, x, right ? right_ : text_));
         } else if (value.isText()) {
             writeText(y, x, value.asText(), right ? right_ : text_);
         } else if (value.isBoolean()) {
-            check(worksheet_write_boolean(sheet_, y, x, value.asBoolean() ? 1 : 0, text_));
+            check(xlsx_.worksheet_write_boolean(sheet_, y, x, value.asBoolean() ? 1 : 0, text_));
         } else if (value.isInteger()) {
-            check(worksheet_write_number(sheet_, y, x, static_cast<double>(value.asInteger()), integer_));
+            check(
+                xlsx_.worksheet_write_number(sheet_, y, x, static_cast<double>(value.asInteger()), integer_));
         } else if (value.isCurrency()) {
-            check(worksheet_write_number(sheet_, y, x, value.asCurrency().toDouble(), money_));
+            check(xlsx_.worksheet_write_number(sheet_, y, x, value.asCurrency().toDouble(), money_));
         } else {
             const TDateTime when = value.asDateTime();
             if (column.type == FieldType::Time)
-                check(worksheet_write_number(sheet_, y, x, datetime::timeOfDayMs(when) / datetime::kMsPerDay,
-                                             time_));
+                check(xlsx_.worksheet_write_number(sheet_, y, x,
+                                                   datetime::timeOfDayMs(when) / datetime::kMsPerDay, time_));
             else if (column.type == FieldType::DateTime)
-                check(worksheet_write_number(sheet_, y, x, when, duration_));
+                check(xlsx_.worksheet_write_number(sheet_, y, x, when, duration_));
             else if (when >= kFirstSerialDate)
-                check(worksheet_write_number(sheet_, y, x, std::floor(when), date_));
+                check(xlsx_.worksheet_write_number(sheet_, y, x, std::floor(when), date_));
             else // a day Excel cannot number the same way: its text, so the day is not shifted
                 writeText(y, x, formatter_.text(value, FieldType::Date), text_);
         }
     }
 
+    const XlsxLibrary& xlsx_;
     QByteArray path_;
     QByteArray temporaryFolder_;
     const ExportOptions& options_;

@@ -82,6 +82,23 @@ WrittenCopy copyThroughEngine(SQLite::Database& reader, PartialFiles& partials, 
     return copy;
 }
 
+// When the file was last written, in nanoseconds since the epoch; 0 when it cannot be examined.
+qint64 modifiedNsOf(const QString& path) {
+    struct stat info {};
+    if (::stat(fileops::encoded(path).constData(), &info) != 0)
+        return 0;
+    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+// Leaves the time unchanged when the file system refuses: the next backup then reads the copy.
+void setModifiedNs(int fd, qint64 modifiedNs) {
+    const timespec when{static_cast<time_t>(modifiedNs / 1000000000),
+                        static_cast<long>(modifiedNs % 1000000000)};
+    const timespec times[2] = {{0, UTIME_OMIT}, when};
+    if (::futimens(fd, times) != 0)
+        qCInfo(lcMaintenance) << "cannot set the time of a backup copy:" << fileops::systemText(errno);
+}
+
 QString manifestPath(const QString& folder) {
     return folder + QLatin1String(kManifestName);
 }
@@ -91,6 +108,7 @@ QString manifestPath(const QString& folder) {
 struct FoundManifest {
     std::optional<BackupManifest> manifest;
     bool present = false;
+    qint64 modifiedNs = 0; // when the manifest file was last written
 };
 
 FoundManifest readManifest(const QString& folder) {
@@ -99,6 +117,7 @@ FoundManifest readManifest(const QString& folder) {
     if (!file.exists())
         return found;
     found.present = true;
+    found.modifiedNs = modifiedNsOf(file.fileName());
     if (file.open(QIODevice::ReadOnly))
         found.manifest = BackupManifest::parse(file.read(1024 * 1024));
     return found;
@@ -113,10 +132,18 @@ bool hasLoggedWrites(const QString& path) {
 // still the one recorded, needs no new copy. The time alone never decides: size and change
 // counter must agree too, and any doubt makes a copy.
 bool unchangedSinceBackup(const ManifestEntry* recorded, const std::optional<TableSignature>& now,
-                          const QString& sourcePath, const QString& backupPath) {
+                          const QString& sourcePath, const QString& backupPath, qint64 manifestModifiedNs) {
     if (!recorded || !now || *now != recorded->source || hasLoggedWrites(sourcePath) ||
         QFileInfo(backupPath).size() != recorded->size || !QFileInfo(backupPath).isFile())
         return false;
+    // A copy still bearing the time the backup gave it (its data file's) has not been written
+    // since its checksum was taken, so it still matches: reading every copy in full would cost an
+    // unchanged set as much as copying it. A write within the same tick of the file system's clock
+    // would keep that time, so the time counts only when the manifest was written in a later
+    // tick; otherwise the copy is read.
+    if (recorded->source.modifiedNs < manifestModifiedNs &&
+        modifiedNsOf(backupPath) == recorded->source.modifiedNs)
+        return true;
     try {
         return checksumOfFile(backupPath) == recorded->checksum;
     } catch (const HoralynError& error) {
@@ -275,7 +302,8 @@ void copyTables(const QString& source, const QString& destination, bool restore,
             entry.source = *signature;
         const QString targetPath = datafiles::resolve(to, name);
         if (!restore && recorded &&
-            unchangedSinceBackup(recorded->find(name), signature, sourcePath, targetPath)) {
+            unchangedSinceBackup(recorded->find(name), signature, sourcePath, targetPath,
+                                 previous.modifiedNs)) {
             qCDebug(lcMaintenance) << name << "is unchanged since the last backup; not copied";
             made.entries.push_back(*recorded->find(name));
             continue;
@@ -310,10 +338,15 @@ void copyTables(const QString& source, const QString& destination, bool restore,
     }
     settlePending();
     for (size_t i = 0; i < copies.size(); ++i) {
+        const ManifestEntry& entry = made.entries[copied[i]];
+        // A backup copy bears its data file's time, as `cp -p` gives it: the next backup knows it
+        // unwritten since without reading it. Moving it into place keeps the time.
+        if (!restore && entry.source.modifiedNs > 0)
+            setModifiedNs(copies[i].file.get(), entry.source.modifiedNs);
         try {
             copies[i].finish();
         } catch (const HoralynError& error) {
-            throw writeError(made.entries[copied[i]].fileName, error.message());
+            throw writeError(entry.fileName, error.message());
         }
     }
     // A backup that copied nothing leaves the folder as it is: its manifest still describes it, and

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QSysInfo>
 #include <QThread>
 #include <algorithm>
@@ -133,15 +132,16 @@ DataFolderLock::Result DataFolderLock::tryLock() {
             ::close(fd);
             continue;
         }
-        // On disk before anything else happens, so a power cut cannot leave an empty lock file
-        // that names nobody (and such a file is taken over anyway, as no one holds it).
-        if (!writeAll(fd, ownerText()) || ::fsync(fd) != 0) {
+        // Not synced to disk: the lock itself is the flock, which a power cut releases, and the
+        // text only names the holder in a message. A file left empty or naming nobody is taken
+        // over as stale like any other. Syncing the file and its folder would make every command
+        // line start or stop wait twice for the disk.
+        if (!writeAll(fd, ownerText())) {
             problem_ = fileops::systemText(errno);
             ::unlink(path.constData());
             ::close(fd);
             return Result::CannotLock;
         }
-        fileops::syncFolder(QFileInfo(path_).absolutePath());
         fd_ = fd; // kept open: it holds the lock
         return Result::Locked;
     }
