@@ -644,6 +644,10 @@
         <source>The Excel file could not be written: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The Excel writer library cannot be loaded: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ExportDialog</name>
