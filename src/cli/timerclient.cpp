@@ -1,6 +1,7 @@
 #include "timerclient.h"
 
 #include "cli/command.h"
+#include "core/maintenance/fileoperations.h"
 #include "core/types/error.h"
 
 #include <QDir>
@@ -16,25 +17,10 @@
 
 // The program listens through Qt Network's local server, which on this system is a Unix socket
 // under the temporary folder. The command line speaks to it with the system's own calls: loading
-// Qt Network and what it pulls in (Kerberos, TLS, proxies) would cost more than the rest of a
-// start or stop at a million timesheets.
+// Qt Network and what it pulls in (Kerberos, TLS, proxies) would cost every start or stop several
+// milliseconds for this one small exchange.
 
 namespace {
-
-class SocketHandle {
-public:
-    SocketHandle() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-    ~SocketHandle() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    SocketHandle(const SocketHandle&) = delete;
-    SocketHandle& operator=(const SocketHandle&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // The path Qt's local server binds for a name without a folder.
 QByteArray socketPath(const QString& name) {
@@ -64,13 +50,13 @@ ProgramConnection::Result ProgramConnection::ask(const QString& dataFolder, cons
         return Result::NotListening; // Qt's server could not have bound such a path either.
     std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
 
-    SocketHandle socket;
-    if (socket.fd() < 0) {
-        problem_ = QString::fromLocal8Bit(std::strerror(errno));
+    const fileops::FileHandle socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!socket.valid()) {
+        problem_ = fileops::systemText(errno);
         return Result::NoAnswer;
     }
     for (;;) {
-        if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
             break;
         if (errno == EINTR)
             continue;
@@ -90,7 +76,7 @@ ProgramConnection::Result ProgramConnection::ask(const QString& dataFolder, cons
     const QByteArray message =
         QJsonDocument(timercommand::toJson(request)).toJson(QJsonDocument::Compact) + '\n';
     for (qsizetype sent = 0; sent < message.size();) {
-        const ssize_t written = ::send(socket.fd(), message.constData() + sent,
+        const ssize_t written = ::send(socket.get(), message.constData() + sent,
                                        static_cast<size_t>(message.size() - sent), MSG_NOSIGNAL);
         if (written < 0 && errno == EINTR)
             continue;
@@ -103,12 +89,12 @@ ProgramConnection::Result ProgramConnection::ask(const QString& dataFolder, cons
 
     QByteArray answer;
     while (!answer.contains('\n')) {
-        if (!waitFor(socket.fd(), POLLIN, deadline)) {
+        if (!waitFor(socket.get(), POLLIN, deadline)) {
             problem_ = CommandLineTexts::tr("it did not answer in time");
             return Result::NoAnswer;
         }
         char buffer[4096];
-        const ssize_t got = ::recv(socket.fd(), buffer, sizeof(buffer), 0);
+        const ssize_t got = ::recv(socket.get(), buffer, sizeof(buffer), 0);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
