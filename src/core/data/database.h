@@ -21,8 +21,6 @@ public:
     virtual void closeDataset() = 0;
 };
 
-// The one connection to the data folder: an in-memory main database with the five table files
-// attached under their schema names, so SQL names the tables unqualified.
 // Some of the tables, for work that needs only those; empty stands for all of them.
 using TableSelection = std::vector<const TableDef*>;
 
@@ -30,6 +28,8 @@ inline bool isSelected(const TableSelection& selection, const TableDef& table) {
     return selection.empty() || std::find(selection.begin(), selection.end(), &table) != selection.end();
 }
 
+// The one connection to the data folder: an in-memory main database with the five table files
+// attached under their schema names, so SQL names the tables unqualified.
 class TDatabase {
 public:
     TDatabase();

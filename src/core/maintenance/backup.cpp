@@ -82,14 +82,6 @@ WrittenCopy copyThroughEngine(SQLite::Database& reader, PartialFiles& partials, 
     return copy;
 }
 
-// When the file was last written, in nanoseconds since the epoch; 0 when it cannot be examined.
-qint64 modifiedNsOf(const QString& path) {
-    struct stat info {};
-    if (::stat(fileops::encoded(path).constData(), &info) != 0)
-        return 0;
-    return qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-}
-
 // Leaves the time unchanged when the file system refuses: the next backup then reads the copy.
 void setModifiedNs(int fd, qint64 modifiedNs) {
     const timespec when{static_cast<time_t>(modifiedNs / 1000000000),

@@ -20,7 +20,18 @@ const QByteArray kHeader = "horalyn backup 1";
 // The engine's file change counter: four big-endian bytes at this offset of the header.
 constexpr off_t kChangeCounterOffset = 24;
 
+qint64 nanoseconds(const timespec& time) {
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
 } // namespace
+
+qint64 modifiedNsOf(const QString& path) {
+    struct stat info {};
+    if (::stat(fileops::encoded(path).constData(), &info) != 0)
+        return 0;
+    return nanoseconds(info.st_mtim);
+}
 
 std::optional<TableSignature> signatureOf(const QString& path) {
     const fileops::FileHandle file(::open(fileops::encoded(path).constData(), O_RDONLY | O_CLOEXEC));
@@ -38,7 +49,7 @@ std::optional<TableSignature> signatureOf(const QString& path) {
     signature.size = info.st_size;
     signature.changeCounter = (quint32(counter[0]) << 24) | (quint32(counter[1]) << 16) |
                               (quint32(counter[2]) << 8) | quint32(counter[3]);
-    signature.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    signature.modifiedNs = nanoseconds(info.st_mtim);
     return signature;
 }
 

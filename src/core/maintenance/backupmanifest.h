@@ -30,6 +30,9 @@ struct TableSignature {
 // Empty when the file cannot be read.
 std::optional<TableSignature> signatureOf(const QString& path);
 
+// When the file was last written, in nanoseconds since the epoch; 0 when it cannot be examined.
+qint64 modifiedNsOf(const QString& path);
+
 // A 64-bit digest of bytes (XXH3) fed in pieces, as text of 16 hexadecimal digits.
 class Checksum {
 public:
